@@ -4,12 +4,14 @@
 // one language, the update "Application.txt": byte 0 picks that folder ("German", "english", a new
 // "Francais", "German" spelt "GERMAN"), the rest is the update's text. Nothing may crash or hang,
 // and afterwards every word's number equals its position, no language has fewer words than the
-// first, the ".Lan" file reads back to the words in memory, the update stays in place for German
-// and has moved into the folder's "Recycle" otherwise, and nothing else is written.
+// first, the ".Lan" file reads back to the words in memory (as far as its ANSI text carries them),
+// the update stays in place for German and has moved into the folder's "Recycle" otherwise, and
+// nothing else is written.
 #include "Languages.h"
 #include "WordLists.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
+#include "text/AnsiString.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,25 +39,29 @@ QByteArray& languageTextUpdateLanBytes() {
     return bytes;
 }
 
-// Every word of every language, one line each: language, GUID, position, number, text, description
-// and flags.
-QStringList languageTextUpdateWords(const TLanguages& Languages) {
-    QStringList words;
-    for (int l = 0; l < Languages.Count(); ++l) {
-        const TLanguage& language = Languages.Items(l);
-        const TWordItems& items = language.WordItems();
-        for (int w = 0; w < items.Count(); ++w) {
-            const TWordItem& word = items.Items(w);
-            words << QStringLiteral("%1|%2|%3|%4|%5|%6|%7%8")
-                         .arg(language.Name(), language.GUID())
-                         .arg(w)
-                         .arg(word.ID())
-                         .arg(word.Text(), word.Beschreibung())
-                         .arg(int(word.UnVisible()))
-                         .arg(int(word.CanUnVisible()));
+// Whether Stored holds the languages and words of Loaded, their texts as the ".Lan" file carries
+// them (in the ANSI code page).
+bool languageTextUpdateSame(const TLanguages& Stored, const TLanguages& Loaded) {
+    const auto same = [](const QString& Stored, const QString& Loaded) {
+        return Stored == Loaded || Stored == AnsiString(Loaded).toQString();
+    };
+    if (Stored.Count() != Loaded.Count())
+        return false;
+    for (int l = 0; l < Stored.Count(); ++l) {
+        const TLanguage& stored = Stored.Items(l);
+        const TLanguage& loaded = Loaded.Items(l);
+        if (!same(stored.Name(), loaded.Name()) || stored.GUID() != loaded.GUID() ||
+            stored.WordItems().Count() != loaded.WordItems().Count())
+            return false;
+        for (int w = 0; w < stored.WordItems().Count(); ++w) {
+            const TWordItem& a = stored.WordItems().Items(w);
+            const TWordItem& b = loaded.WordItems().Items(w);
+            if (a.ID() != b.ID() || !same(a.Text(), b.Text()) || !same(a.Beschreibung(), b.Beschreibung()) ||
+                a.UnVisible() != b.UnVisible() || a.CanUnVisible() != b.CanUnVisible())
+                return false;
         }
     }
-    return words;
+    return true;
 }
 
 // The files below the languages folder, by their path in it.
@@ -126,8 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
     }
     TLanguages stored(nullptr, root);
-    if (!stored.LoadFromFile(languageTextUpdateLanFile()) ||
-        languageTextUpdateWords(stored) != languageTextUpdateWords(*list))
+    if (!stored.LoadFromFile(languageTextUpdateLanFile()) || !languageTextUpdateSame(stored, *list))
         __builtin_trap();
     const bool stays = language.compare(QLatin1String("German"), Qt::CaseInsensitive) == 0;
     const QString kept = language + (stays ? QStringLiteral("/Application.txt") : QStringLiteral("/Recycle/Application.txt"));

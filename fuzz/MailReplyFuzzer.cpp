@@ -7,8 +7,9 @@
 // reply up to its lone "." count as one); with no reply left, or after one that does not end a
 // line, the server closes. The FTP client asks only what the control connection answers (no data
 // connection to whatever port a reply names). A reply the client still waits for when none comes is
-// given up after 100 ms (the harness's time, not the clients'). Nothing may crash or hang; the
-// clients fail with their own errors.
+// given up after 100 ms, and a client that stays silent after a reply for as long is closed (the
+// harness's times, not the clients'). Nothing may crash or hang; the clients fail with their own
+// errors.
 //
 // KORVANTA_FUZZ_TRACE=1 writes each line the client sends and each reply to stderr, for writing
 // seeds that follow the clients' dialogue.
@@ -27,6 +28,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +38,9 @@
 namespace {
 
 using namespace korvanta;
+
+// How long the client waits for a reply that does not come, and the server for a line.
+constexpr int mailReplyFuzzerWaitMs = 100;
 
 // Plays the replies of one input to each connection, in a thread of its own: the mail clients
 // block in their transfers and the server answers meanwhile.
@@ -73,7 +78,12 @@ private:
         auto pending = std::make_shared<QByteArray>();
         // After an SMTP "354" the message's lines up to its lone "." are answered once, at the ".".
         auto inMessage = std::make_shared<bool>(false);
-        const auto answer = [Socket, replies, next, inMessage] {
+        // A client that stays silent after a reply waits for more of it, which does not come.
+        auto* silence = new QTimer(Socket);
+        silence->setSingleShot(true);
+        silence->setInterval(mailReplyFuzzerWaitMs);
+        connect(silence, &QTimer::timeout, Socket, [Socket] { Socket->disconnectFromHost(); });
+        const auto answer = [Socket, replies, next, inMessage, silence] {
             if (*next >= replies->size()) {
                 Socket->disconnectFromHost();
                 return;
@@ -85,8 +95,11 @@ private:
             *inMessage = reply.startsWith("354");
             if (!reply.endsWith('\n'))
                 Socket->disconnectFromHost();
+            else
+                silence->start();
         };
-        connect(Socket, &QTcpSocket::readyRead, Socket, [Socket, pending, answer, inMessage] {
+        connect(Socket, &QTcpSocket::readyRead, Socket, [Socket, pending, answer, inMessage, silence] {
+            silence->stop();
             *pending += Socket->readAll();
             for (qsizetype end; (end = pending->indexOf('\n')) >= 0;) {
                 const QByteArray line = pending->left(end + 1);
@@ -120,8 +133,6 @@ TMailReplyFuzzerServer& mailReplyFuzzerServer() {
     }();
     return *server;
 }
-
-constexpr int mailReplyFuzzerWaitMs = 100;
 
 void mailReplyFuzzerPop3() {
     TIdPOP3 pop;
@@ -178,7 +189,7 @@ void mailReplyFuzzerFtp() {
     ftp.Port = QString::number(mailReplyFuzzerServer().Port());
     ftp.UserName = QStringLiteral("praxis");
     ftp.Password = QStringLiteral("geheim");
-    ftp.Timeout = 2;
+    ftp.Timeout = 1;
     ftp.HostDirName = QStringLiteral("befunde");
     ftp.HostFileName = QStringLiteral("a.txt");
     for (TFtpRequest request : {ftpConnectAsync, ftpPwdAsync, ftpCwdAsync, ftpSizeAsync, ftpMdtmAsync, ftpSystAsync,
