@@ -20,10 +20,10 @@
 #include "runtime/ProtocolManager.h"
 
 #include "FuzzDataTree.h"
+#include "FuzzEventLoop.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QtEndian>
 
@@ -57,17 +57,6 @@ QString handOverFuzzerLink() {
 QStringList& handOverFuzzerTaken() {
     static QStringList taken;
     return taken;
-}
-
-bool handOverFuzzerPump(const std::function<bool()>& Done, int TimeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!Done()) {
-        if (timer.elapsed() > TimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 void handOverFuzzerWrite(const QString& FileName, const QByteArray& Bytes) {
@@ -146,14 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     second.write(message);
     second.flush();
     if (whole) {
-        if (!handOverFuzzerPump([&] { return second.bytesAvailable() >= 8 || second.state() != QLocalSocket::ConnectedState; },
-                                10000) ||
+        const auto answered = [&] {
+            return second.bytesAvailable() >= 8 || second.state() != QLocalSocket::ConnectedState;
+        };
+        if (!fuzz::PumpEventsUntil(answered, 10000) ||
             second.read(8) != QByteArray("\x01\0\0\0\0\0\0\0", 8) || handOverFuzzerTaken() != QStringList{text})
             __builtin_trap();
     } else {
         // The receiver waits for the rest, which does not come.
         second.disconnectFromServer();
-        handOverFuzzerPump([] { return false; }, 20);
+        fuzz::PumpEventsUntil([] { return false; }, 20);
         if (!handOverFuzzerTaken().isEmpty())
             __builtin_trap();
     }

@@ -21,10 +21,10 @@
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 
+#include "FuzzEventLoop.h"
 #include "FuzzServiceBackend.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTcpSocket>
@@ -68,17 +68,6 @@ TServiceCommandFuzzerWindow& serviceCommandFuzzerWindow() {
     return window;
 }
 
-bool serviceCommandFuzzerPump(const std::function<bool()>& Done, int TimeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!Done()) {
-        if (timer.elapsed() > TimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 int serviceCommandFuzzerProvenViewers() {
     const TTCPClientItems* items = MessageHandler().GetTCPClientItems();
     int count = 0;
@@ -115,7 +104,7 @@ struct TServiceCommandFuzzerViewer {
         Socket->connectToHost(QHostAddress::LocalHost,
                               quint16(MessageHandler().ServerSocketManager()->ListeningPort()));
         const int before = serviceCommandFuzzerProvenViewers();
-        if (!serviceCommandFuzzerPump([this] { return !Received.isEmpty(); }, 5000))
+        if (!fuzz::PumpEventsUntil([this] { return !Received.isEmpty(); }, 5000))
             return false;
         TSocketMessageSV challenge;
         if (!TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(Received.takeFirst()), &challenge) ||
@@ -127,7 +116,7 @@ struct TServiceCommandFuzzerViewer {
         answer.SetParameter1(AnsiString::fromBytes(AuthResponseFor(
             QByteArray::fromHex(serviceCommandFuzzerKeyHex), challenge.Parameter1().bytes())));
         Socket->write(InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&answer).bytes())));
-        return serviceCommandFuzzerPump([before] { return serviceCommandFuzzerProvenViewers() == before + 1; }, 5000);
+        return fuzz::PumpEventsUntil([before] { return serviceCommandFuzzerProvenViewers() == before + 1; }, 5000);
     }
     bool Up() const { return Socket && Socket->state() == QAbstractSocket::ConnectedState; }
 };
@@ -227,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return serviceCommandFuzzerQueued() == 0;
     };
-    if (!serviceCommandFuzzerPump(done, 20000))
+    if (!fuzz::PumpEventsUntil(done, 20000))
         __builtin_trap();
     QCoreApplication::processEvents();
 
