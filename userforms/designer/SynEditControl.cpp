@@ -97,8 +97,9 @@ void TSynEditControl::CreateEditor(QWidget* aParentControl) {
     EventHandler().FillSyntaxParser(ParenForm, SynGeneralSynEx);
     SynEditOptions().UpdateSynEdit(SynEdit);
     if (ProgramModul) {
-        m_LoadedSource = AnsiString(ProgramModul->Source()).toQString();
-        SynEdit->setPlainText(m_LoadedSource);
+        m_LoadedSource = ProgramModul->Source();
+        SynEdit->setPlainText(AnsiString(m_LoadedSource).toQString());
+        m_LoadedRevision = SynEdit->document()->revision();
         SynEdit->SetModified(false);
         SynEdit->SetEditorReadOnly(false);
     }
@@ -127,7 +128,6 @@ void TSynEditControl::CreateEditor(QWidget* aParentControl) {
                 SynEdit->setTextCursor(c);
             });
     m_KnownText = SynEdit->toPlainText();
-    m_LoadedPlain = m_KnownText;
     m_Building = false;
 }
 
@@ -144,14 +144,13 @@ void TSynEditControl::SetSource(const QString& Value) {
 void TSynEditControl::SetText(const QString& aText) {
     if (!SynEdit)
         return;
-    QString text = AnsiString(aText).toQString();
     // The program's text again, unchanged since the editor was made with it: loading it once more
     // would only build and highlight the whole document a second time.
-    const bool loaded = !m_LoadedSource.isNull() && text == m_LoadedSource && SynEdit->toPlainText() == m_LoadedPlain;
+    const bool loaded = !m_LoadedSource.isNull() && aText == m_LoadedSource &&
+                        SynEdit->document()->revision() == m_LoadedRevision && !SynEdit->Modified();
     m_LoadedSource = QString();
-    m_LoadedPlain = QString();
     if (!loaded)
-        SynEdit->setPlainText(text);
+        SynEdit->setPlainText(AnsiString(aText).toQString());
 }
 
 void TSynEditControl::SetCharAndLinePos(int aCharPos, int aLinePos) {
