@@ -393,6 +393,20 @@ bool interPrPlainKeyword(TKeyword Keyword) {
     }
 }
 
+// The end of the block record at Plan's index, while that record still begins at Plan's condition.
+template <typename TRecord>
+bool interPrPlanRecordEnd(const std::vector<TRecord>& List, const TStatementPlanCache::Plan& Plan,
+                          int TRecord::*BeginLine, int TRecord::*BeginColumn, int& EndS, int& EndZ) {
+    if (std::size_t(Plan.Record) >= List.size())
+        return false;
+    const TRecord& record = List[std::size_t(Plan.Record)];
+    if (record.*BeginLine != Plan.ConditionZ || record.*BeginColumn != Plan.ConditionS)
+        return false;
+    EndS = record.EndColumn;
+    EndZ = record.EndLine;
+    return true;
+}
+
 // Runs a translated statement whose reading would start at the reading position, or declines
 // with the position unmoved and nothing changed.
 TInterPrPlanRun interPrRunPlan(TInterPr& I, TScriptRuntime& Runtime, const TStatementPlanCache::Plan& Plan) {
@@ -420,23 +434,13 @@ TInterPrPlanRun interPrRunPlan(TInterPr& I, TScriptRuntime& Runtime, const TStat
     case Kind::While: {
         int endS = 0;
         int endZ = 0;
-        if (Plan.What == Kind::If) {
-            if (std::size_t(Plan.Record) >= I.IfListe.size())
-                return TInterPrPlanRun::Failed;
-            const TIfRecord& record = I.IfListe[std::size_t(Plan.Record)];
-            if (record.StartLine != Plan.ConditionZ || record.StartColumn != Plan.ConditionS)
-                return TInterPrPlanRun::Failed;
-            endS = record.EndColumn;
-            endZ = record.EndLine;
-        } else {
-            if (std::size_t(Plan.Record) >= I.WhileListe.size())
-                return TInterPrPlanRun::Failed;
-            const TWhileRecord& record = I.WhileListe[std::size_t(Plan.Record)];
-            if (record.ConditionLine != Plan.ConditionZ || record.ConditionColumn != Plan.ConditionS)
-                return TInterPrPlanRun::Failed;
-            endS = record.EndColumn;
-            endZ = record.EndLine;
-        }
+        const bool recordHolds =
+            Plan.What == Kind::If
+                ? interPrPlanRecordEnd(I.IfListe, Plan, &TIfRecord::StartLine, &TIfRecord::StartColumn, endS, endZ)
+                : interPrPlanRecordEnd(I.WhileListe, Plan, &TWhileRecord::ConditionLine,
+                                       &TWhileRecord::ConditionColumn, endS, endZ);
+        if (!recordHolds)
+            return TInterPrPlanRun::Failed;
         I.S = Plan.ConditionS;
         I.Z = Plan.ConditionZ;
         bool value = false;
