@@ -198,10 +198,10 @@ TEST_F(ExpressionDifferential, NonFiniteOperandsTakeTheTextsOwnPath) {
 // bit for bit, negative zeros included (a later division turns their sign into an infinity's).
 TEST(NumericFoldTwo, GivesTheGeneralFoldsDoubleOnRandomOperands) {
     std::mt19937_64 random(2042);
-    const double specials[] = {0, 1, -1, 0.5, -0.5, 3, -7.25, 1e300, -1e300, 1e-300, -1e-300};
+    const double edgeOperands[] = {0, 1, -1, 0.5, -0.5, 3, -7.25, 1e300, -1e300, 1e-300, -1e-300};
     const auto operandFrom = [&]() -> double {
         if (random() % 3 == 0)
-            return specials[random() % std::size(specials)];
+            return edgeOperands[random() % std::size(edgeOperands)];
         return InterPrRoundOperand(std::ldexp(double(std::int64_t(random() % 2000001) - 1000000), -int(random() % 12)));
     };
     for (int k = 0; k < 200000; ++k) {
