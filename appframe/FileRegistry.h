@@ -71,8 +71,8 @@ inline constexpr QSize FileRegistryMinimumWindowSize(120, 80);
 // restored maximised go to the primary screen: at their size (Fallback when too small, at least
 // Minimum), within its work area, where they are when they fit there, else centred. Other bounds
 // stay as they are.
-QRect FileRegistryFitToScreens(const QRect& Bounds, const QSize& Fallback, const QSize& Minimum, bool Maximised,
-                               const QVector<QRect>& Screens, const QRect& Primary);
+QRect FileRegistryFitToScreens(const QRect& Bounds, const QSize& Fallback, const QSize& Minimum,
+                               bool Maximised, const QVector<QRect>& Screens, const QRect& Primary);
 
 // A window's settings file: typed values, its placement, the layout and fonts of its trees and
 // the bottom-bar flags of its actions. An accessor binds to the one cached ini object of its path

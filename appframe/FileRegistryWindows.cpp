@@ -64,19 +64,21 @@ constexpr int ReachableTitleHeight = 30;
 constexpr int ReachableTitleWidth = 100;
 
 bool fileRegistryReachable(const QRect& Bounds, const QRect& Screen) {
-    const QRect title(Bounds.left(), Bounds.top(), Bounds.width(), std::min(ReachableTitleHeight, Bounds.height()));
+    const QRect title(Bounds.left(), Bounds.top(), Bounds.width(),
+                      std::min(ReachableTitleHeight, Bounds.height()));
     const QRect onScreen = title & Screen;
-    return onScreen.height() == title.height() && onScreen.width() >= std::min(ReachableTitleWidth, title.width());
+    return onScreen.height() == title.height() &&
+           onScreen.width() >= std::min(ReachableTitleWidth, title.width());
 }
 
 } // namespace
 
-QRect FileRegistryFitToScreens(const QRect& Bounds, const QSize& Fallback, const QSize& Minimum, bool Maximised,
-                               const QVector<QRect>& Screens, const QRect& Primary) {
+QRect FileRegistryFitToScreens(const QRect& Bounds, const QSize& Fallback, const QSize& Minimum,
+                               bool Maximised, const QVector<QRect>& Screens, const QRect& Primary) {
     const bool tooSmall = Bounds.width() < Minimum.width() || Bounds.height() < Minimum.height();
-    if (!tooSmall && !Maximised &&
-        std::any_of(Screens.begin(), Screens.end(),
-                    [&](const QRect& Screen) { return fileRegistryReachable(Bounds, Screen); }))
+    if (!tooSmall && !Maximised && std::any_of(Screens.begin(), Screens.end(), [&](const QRect& Screen) {
+            return fileRegistryReachable(Bounds, Screen);
+        }))
         return Bounds;
     if (Primary.isEmpty())
         return Bounds;
@@ -117,8 +119,8 @@ void TFileRegistry::LoadWindow() {
     // placement of a window without stored bounds.
     const QRect designed = FForm->BoundsRect();
     const QSize desktop(Screen().Width(), Screen().Height());
-    QRect bounds = FileRegistryWindowBounds(designed, readBounds(1), FBorderSize, fileRegistryReferenceSize(*FForm),
-                                            desktop);
+    QRect bounds = FileRegistryWindowBounds(designed, readBounds(1), FBorderSize,
+                                            fileRegistryReferenceSize(*FForm), desktop);
     // The screens may have changed since (a second monitor gone, another resolution), and a stored
     // size can be broken: the window must come back where it can be seen and used.
     if (FForm->FormStyle() != vcl::TFormStyle::fsMDIChild) {
@@ -127,8 +129,9 @@ void TFileRegistry::LoadWindow() {
             screens << screen->availableGeometry();
         const QScreen* primary = QGuiApplication::primaryScreen();
         const QSize minimum = FForm->minimumSize().expandedTo(FileRegistryMinimumWindowSize);
-        bounds = FileRegistryFitToScreens(bounds, designed.size(), minimum, state == vcl::TWindowState::wsMaximized,
-                                          screens, primary ? primary->availableGeometry() : QRect());
+        bounds = FileRegistryFitToScreens(bounds, designed.size(), minimum,
+                                          state == vcl::TWindowState::wsMaximized, screens,
+                                          primary ? primary->availableGeometry() : QRect());
     }
     FForm->SetBoundsRect(bounds);
     if (state != vcl::TWindowState::wsNormal)

@@ -43,8 +43,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 
 #include <cerrno>
 #include <cmath>
@@ -541,8 +541,9 @@ void TfrmKorvantaClientMain::actShowFormExecute(QObject*) {
             screens << screen->availableGeometry();
         const QScreen* primary = QGuiApplication::primaryScreen();
         const QRect bounds = BoundsRect();
-        const QRect fitted = FileRegistryFitToScreens(bounds, ClientMainFirstStartSize, FileRegistryMinimumWindowSize, false,
-                                                      screens, primary ? primary->availableGeometry() : QRect());
+        const QRect fitted =
+            FileRegistryFitToScreens(bounds, ClientMainFirstStartSize, FileRegistryMinimumWindowSize, false,
+                                     screens, primary ? primary->availableGeometry() : QRect());
         if (fitted != bounds)
             SetBoundsRect(fitted);
     }

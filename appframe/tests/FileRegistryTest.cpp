@@ -254,17 +254,24 @@ TEST(FileRegistryFitToScreensTest, AWindowComesBackWhereItCanBeSeenAndUsed) {
         {"its title bar under the panel", {100, 10, 800, 600}, false, {400, 215, 800, 600}},
         {"its title bar above every screen", {100, -200, 800, 600}, false, {400, 215, 800, 600}},
         {"ten by ten: the first start's size", {10, 10, 10, 10}, false, {300, 165, 1000, 700}},
-        {"too small where it is: the first start's size there", {100, 100, 119, 600}, false, {100, 100, 1000, 700}},
+        {"too small where it is: the first start's size there",
+         {100, 100, 119, 600},
+         false,
+         {100, 100, 1000, 700}},
         {"larger than a screen, its title bar on one", {0, 30, 2000, 1200}, false, {0, 30, 2000, 1200}},
         {"maximised, its normal bounds on the primary screen", {50, 60, 400, 300}, true, {50, 60, 400, 300}},
-        {"maximised, its normal bounds on the second screen", {1700, 50, 800, 600}, true, {400, 215, 800, 600}},
+        {"maximised, its normal bounds on the second screen",
+         {1700, 50, 800, 600},
+         true,
+         {400, 215, 800, 600}},
         {"maximised without normal bounds", {10, 10, 10, 10}, true, {300, 165, 1000, 700}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(FileRegistryFitToScreens(row.Bounds, fallback, minimum, row.Maximised, screens, primary),
                   row.Expected)
             << row.Description;
-    EXPECT_EQ(FileRegistryFitToScreens({10, 10, 10, 10}, fallback, minimum, false, {}, QRect()), QRect(10, 10, 10, 10))
+    EXPECT_EQ(FileRegistryFitToScreens({10, 10, 10, 10}, fallback, minimum, false, {}, QRect()),
+              QRect(10, 10, 10, 10))
         << "without screens nothing is known";
 }
 

@@ -1018,7 +1018,8 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
 // help pages the warning names the file that is missing. Once per press.
 TEST_F(ClientForms, F1InTheMainWindowAnswersWithTheHelpOrItsWarning) {
     runClient([&] {
-        for (QWidget* target : {static_cast<QWidget*>(window->TvPatienten), static_cast<QWidget*>(window->TvSearchEditPatient)}) {
+        for (QWidget* target : {static_cast<QWidget*>(window->TvPatienten),
+                                static_cast<QWidget*>(window->TvSearchEditPatient)}) {
             QStringList warnings;
             test::WhenModal<QMessageBox>([&warnings](QMessageBox& Box) {
                 warnings << Box.text();

@@ -50,8 +50,8 @@ bool windowManagerRuns() {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                               &count, &after, &data) == Success) {
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success) {
             found = type == XA_WINDOW && count == 1;
             XFree(data);
         }
@@ -74,11 +74,13 @@ protected:
     TfrmKorvantaClientMain* window = nullptr;
 
     void SetUp() override {
-        ASSERT_FALSE(windowsOnDisplayRoot().isEmpty()) << "runs only from the program folder its main lays out";
+        ASSERT_FALSE(windowsOnDisplayRoot().isEmpty())
+            << "runs only from the program folder its main lays out";
         if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "runs on an X display (tools/run-on-display.sh)";
         if (!windowManagerRuns())
-            GTEST_SKIP() << "needs a window manager (tools/run-with-window-manager.sh, Debian package openbox)";
+            GTEST_SKIP()
+                << "needs a window manager (tools/run-with-window-manager.sh, Debian package openbox)";
         QFile::remove(settings);
     }
     void TearDown() override { QFile::remove(settings); }
@@ -162,7 +164,8 @@ TEST_F(ClientWindowsOnDisplay, AWindowQuitMaximisedComesBackMaximisedAndAtItsNor
         ASSERT_TRUE(framed(*window)) << "no window after a quit while maximised";
         EXPECT_TRUE(test::WaitUntil([&] { return window->isMaximized(); }, 5000));
         maximise(false);
-        EXPECT_EQ(window->frameGeometry().size(), normalSize) << "normal again, the window has its stored size";
+        EXPECT_EQ(window->frameGeometry().size(), normalSize)
+            << "normal again, the window has its stored size";
         EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
         quit();
     });
@@ -190,8 +193,8 @@ TEST_F(ClientWindowsOnDisplay, ABrokenOrLostPlacementComesBackOnTheScreenAndTheT
         runClient([&] {
             ASSERT_TRUE(framed(*window));
             const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-            EXPECT_TRUE(test::WaitUntil([&] { return area.contains(window->frameGeometry()) || window->isMaximized(); },
-                                        3000))
+            EXPECT_TRUE(test::WaitUntil(
+                [&] { return area.contains(window->frameGeometry()) || window->isMaximized(); }, 3000))
                 << "at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
                 << window->frameGeometry().width() << "x" << window->frameGeometry().height();
             EXPECT_GE(window->width(), 120);
