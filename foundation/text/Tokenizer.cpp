@@ -1,6 +1,7 @@
 #include "text/Tokenizer.h"
 
 #include <limits>
+#include <typeinfo>
 
 namespace korvanta {
 
@@ -42,17 +43,38 @@ void TTokenizer::SkipSeparators(qint32 allowance) {
         ++lTokenZeiger;
 }
 
-QString TTokenizer::ScanToken() {
+bool TTokenizer::scanTokenRange(qint32& Start, qint32& Length) {
     lTokAt = lTokenZeiger;
     while (lTokenZeiger <= lSrcLen && !IsSeparator(CharAt(lTokenZeiger)))
         ++lTokenZeiger;
-    if (lTokAt > lSrcLen)
-        return QString();
-    return sSource.mid(lTokAt - 1, lTokenZeiger - lTokAt);
+    Start = lTokAt - 1;
+    Length = lTokenZeiger - lTokAt;
+    return lTokAt <= lSrcLen;
+}
+
+QString TTokenizer::ScanToken() {
+    qint32 start = 0;
+    qint32 length = 0;
+    return scanTokenRange(start, length) ? sSource.mid(start, length) : QString();
 }
 
 QString TTokenizer::TokenNext() {
     QString token = ScanToken();
+    SkipSeparators(lSkipWidth);
+    return token;
+}
+
+QStringView TTokenizer::TokenNextView() {
+    // A class with a scan of its own keeps its own record of each token.
+    if (typeid(*this) != typeid(TTokenizer)) {
+        m_viewToken = TokenNext();
+        return m_viewToken;
+    }
+    qint32 start = 0;
+    qint32 length = 0;
+    QStringView token;
+    if (scanTokenRange(start, length))
+        token = QStringView(sSource).sliced(start, length);
     SkipSeparators(lSkipWidth);
     return token;
 }

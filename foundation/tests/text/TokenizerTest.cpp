@@ -1,5 +1,6 @@
 #include "text/Tokenizer.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"WideSeparator", "a€b€€c", "€", 0, {"a", "b", "c"}},
                       SplitCase{"UmlautsAreNoSeparators", "Müller Straße", "", 0, {"Müller", "Straße"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The view of each token is the token, for the plain tokenizer and for one that keeps the
+// separators around its tokens (which it still does when read through views).
+TEST(Tokenizer, TokenViewsAreTheTokens) {
+    const QString alphabet = QStringLiteral("ab;;,  1.5€");
+    QRandomGenerator random(17);
+    for (int n = 0; n < 2000; ++n) {
+        QString source;
+        for (int i = random.bounded(20); i > 0; --i)
+            source += alphabet.at(random.bounded(int(alphabet.size())));
+        const QString separators = n % 2 ? QStringLiteral(";") : QString();
+        const int width = random.bounded(3);
+        TTokenizer copies(source, separators, width);
+        TTokenizer views(source, separators, width);
+        TETokenizer copiesE(source, separators, width);
+        TETokenizer viewsE(source, separators, width);
+        while (!copies.TokenEnd()) {
+            ASSERT_FALSE(views.TokenEnd());
+            const QString token = copies.TokenNext();
+            EXPECT_EQ(views.TokenNextView().toString(), token) << source.toStdString();
+            EXPECT_EQ(views.TokenAt(), copies.TokenAt());
+            EXPECT_EQ(viewsE.TokenNextView().toString(), copiesE.TokenNext());
+            EXPECT_EQ(viewsE.TokenSep(false), copiesE.TokenSep(false));
+            EXPECT_EQ(viewsE.TokenSep(true), copiesE.TokenSep(true));
+        }
+        EXPECT_TRUE(views.TokenEnd());
+        EXPECT_TRUE(views.TokenNextView().isEmpty());
+    }
+}
 
 TEST(Tokenizer, DefaultSetHoldsControlCharacters) {
     const QString source =
