@@ -152,16 +152,13 @@ double TUserCell::SumValue() const {
 }
 
 TUserCells::TUserCells(TUserRow* AOwner)
-    : TStreamableCollection(TItemClass::Of<TUserCell>(), AOwner), FUserRow(AOwner) {}
+    : TStreamableCollection(TItemClass::Of<TUserCell>(), AOwner), FUserRow(AOwner),
+      FGridRows(AOwner ? AOwner->Parent() : nullptr) {}
 
 TUserCells::~TUserCells() {
-    // Inside the row's own destruction: the row is no longer one to ask for its grid.
-    FUserRow = nullptr;
+    // Inside the row's own destruction: the grid has heard of the row leaving.
+    FGridRows = nullptr;
     Clear();
-}
-
-TUserRows* TUserCells::GridRows() const {
-    return FUserRow ? FUserRow->Parent() : nullptr;
 }
 
 void TUserCells::ItemListChanged(TStreamableCollectionItem* Appended) {
@@ -285,7 +282,7 @@ const TUserRows::TSumTable& TUserRows::SumTable() const {
     return FSumTable;
 }
 
-void TUserRows::CellSumValueChanged(const TUserCells* Cells, const TUserCell* Cell) {
+void TUserRows::followCellSumValue(const TUserCells* Cells, const TUserCell* Cell) {
     if (!sumTableInStep())
         return;
     if (!isLastRow(Cells)) {
@@ -304,7 +301,7 @@ void TUserRows::CellSumValueChanged(const TUserCells* Cells, const TUserCell* Ce
     FSumTable.Values[size_t(start + column)] = keptSumValue(*Cell);
 }
 
-void TUserRows::CellListChanged(const TUserCells* Cells, bool Appended) {
+void TUserRows::followCellList(const TUserCells* Cells, bool Appended) {
     if (!sumTableInStep())
         return;
     if (!Appended || !isLastRow(Cells) ||

@@ -224,13 +224,15 @@ public:
     // The row the cells belong to.
     TUserRow* UserRow() const { return FUserRow; }
     // The rows of the grid the cells are in; null outside one.
-    TUserRows* GridRows() const;
+    TUserRows* GridRows() const { return FGridRows; }
 
 protected:
     void ItemListChanged(TStreamableCollectionItem* Appended) override;
 
 private:
     TUserRow* FUserRow;
+    // A row never changes its list: the one it joined when it was made.
+    TUserRows* FGridRows;
 };
 
 // One row of a grid. Its font switches are not stored: they act on every cell of the row.
@@ -308,9 +310,15 @@ public:
     static bool IsSumValueKept(double Value) { return std::bit_cast<quint64>(Value) != SumValueNotKeptBits; }
 
     // From the cells of the rows: Cell's text or type changed; cells joined (Appended: at the end),
-    // left or moved.
-    void CellSumValueChanged(const TUserCells* Cells, const TUserCell* Cell);
-    void CellListChanged(const TUserCells* Cells, bool Appended);
+    // left or moved. Nothing to do while the table waits to be read again (a grid being loaded).
+    void CellSumValueChanged(const TUserCells* Cells, const TUserCell* Cell) {
+        if (FSumTableInStep)
+            followCellSumValue(Cells, Cell);
+    }
+    void CellListChanged(const TUserCells* Cells, bool Appended) {
+        if (FSumTableInStep)
+            followCellList(Cells, Appended);
+    }
 
 protected:
     void ItemListChanged(TStreamableCollectionItem* Appended) override;
@@ -325,6 +333,8 @@ private:
     void dropSumTable() const;
     // Whether Cells are the last row's, the one the table follows in place.
     bool isLastRow(const TUserCells* Cells) const;
+    void followCellSumValue(const TUserCells* Cells, const TUserCell* Cell);
+    void followCellList(const TUserCells* Cells, bool Appended);
 
     QObject* FParent;
     mutable TSumTable FSumTable;
