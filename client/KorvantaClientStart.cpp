@@ -2,6 +2,7 @@
 
 #include "BillingWindowOpeners.h"
 #include "ClientRights.h"
+#include "DialogManager.h"
 #include "QtTranslations.h"
 #include "ScriptGuiObjTypes.h"
 #include "controls/UserControlsHandlerUtilsGui.h"
@@ -13,33 +14,35 @@
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/UserBaseObj.h"
+#include "model/UserForm.h"
+#include "model/UserFormPasswordDialog.h"
 #include "objects/GraficObjDraw.h"
 #include "os/ShellManager.h"
+#include "os/X11WindowAutomation.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
 #include "sound/DesktopSounds.h"
+#include "web/WebBrowser.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace korvanta {
 
 void StartKorvantaClient(QApplication& App) {
-    // Before any web view: run as root (a container), the engine starts only without its sandbox.
-    if (PrepareWebEngineSandbox())
+    // Before any web view: run as root (a container), the engine starts only without its sandbox,
+    // and then no page of the network may reach it.
+    PrepareWebEngineSandbox();
+    if (WebViewsLocalOnly())
         ProtocolManager().SendToMainThread(
-            ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
-                                   "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
+            ptInfo,
+            QStringLiteral("Das Programm läuft als root: seine Web-Ansichten laufen ohne Sandbox und "
+                           "zeigen nur lokale Inhalte (Dateien und Seiten des Programms), ohne JavaScript."));
     InstallQtGermanTranslations(App);
     // The main window's hints stay 15 s; the system sounds are the desktop's.
     Application().SetHintHidePause(ClientHintHidePause);
     InstallDesktopSounds();
-    if (!ShellManager().OnShowMessage) {
-        ShellManager().OnShowMessage = [](const QString& text) {
-            QMessageBox::information(nullptr, ApplicationTitle, text);
-        };
-    }
+    InstallShellMessageBoxes();
     InstallMenuViews();
     InstallActionViews();
     RegisterScriptGuiObjTypes();
@@ -50,12 +53,19 @@ void StartKorvantaClient(QApplication& App) {
     InstallBillingWindowOpeners();
     InstallClientRights();
     InstallKorvantaFormWindows();
+    InstallUserFormPasswordDialog();
+    // Without an X display (Wayland alone, offscreen) the first use says once that other programs'
+    // windows cannot be driven here.
+    InstallX11WindowAutomation();
 }
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
     Application().SetHintHidePause(-1);
     RemoveDesktopSounds();
+    RemoveShellMessageBoxes();
+    SetWindowAutomation(nullptr);
+    UserFormPasswordPrompt() = nullptr;
     RemoveKorvantaFormWindows();
     RemoveClientRights();
     HolderBindings().Clear();

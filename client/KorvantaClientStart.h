@@ -17,11 +17,15 @@ class QApplication;
 //   billing windows        the openers of the billing analyses' windows
 //   rights                 the rights manager's answer from the roles (ClientRights.h)
 //   form windows           the form helper opens a form's user-form window (KorvantaFormWindows.h)
+//   form passwords         the open, edit and send passwords of forms asked in the password dialog
+//   window automation      other programs' windows (the practice system's) driven on X11 where an
+//                          X display answers; without one the first use says so, once
 //   messages               ShellManager's messages as message boxes, unless a caller set its own
 //
 // The main window adds what needs it when it is created: the global shortcuts' key hook, the
-// designer glue (StartFormDesigner: window hub, the designer's keys, its tool windows' actions)
-// and the form helper's windows. Safe to call more than once. Main thread.
+// designer glue (StartFormDesigner: window hub, the designer's keys, its tool windows' actions,
+// the program centre's forms) and the form helper's windows. docs/DESIGN.md ("Hooks and who sets
+// them") lists every hook with the place that sets it. Safe to call more than once. Main thread.
 namespace korvanta {
 
 // How long the client's hints stay shown.
@@ -29,8 +33,9 @@ inline constexpr int ClientHintHidePause = 15000;
 
 void StartKorvantaClient(QApplication& App);
 // Undoes what StartKorvantaClient installed and later code would notice (Qt's texts, hints, sounds,
-// views, types, bindings, rights, form windows), so that tests in one process start from nothing. The web
-// engine's sandbox stays as the start left it: the engine reads it once per process.
+// views, types, bindings, rights, form windows, passwords, window automation, message boxes), so
+// that tests in one process start from nothing. The web engine's sandbox stays as the start left
+// it: the engine reads it once per process.
 void StopKorvantaClient(QApplication& App);
 
 } // namespace korvanta

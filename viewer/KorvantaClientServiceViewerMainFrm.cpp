@@ -3,6 +3,7 @@
 #include "ActionUtils.h"
 #include "ApplicationFonts.h"
 #include "CreateImageLists.h"
+#include "DialogManager.h"
 #include "EventHandlerUtils.h"
 #include "ExtraMenuItemsUtils.h"
 #include "FileRegistry.h"
@@ -15,6 +16,7 @@
 #include "OptionsSVUtils.h"
 #include "PaintBoxItems.h"
 #include "ProgramImageList.h"
+#include "QtTranslations.h"
 #include "RunsManager.h"
 #include "ServiceConnectorUtils.h"
 #include "ServiceViewerAuth.h"
@@ -35,6 +37,7 @@
 #include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "os/TrayIcon.h"
@@ -352,7 +355,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
         CoolBar->SetColor(clWhite);
         // 3.
         RegistryFolder = registryFolder();
-        QDir().mkpath(RegistryFolder);
+        CreateFolder(RegistryFolder, false);
         viewerTrace(QStringLiteral("Ini-Datei wird geladen..."));
         FileRegistry = new TFileRegistry(this, true, true, QString(), 4);
         if (!FileRegistry->WindowPosExist()) {
@@ -619,6 +622,10 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
     // The main window's hints stay 15 s; the system sounds are the desktop's.
     Application().SetHintHidePause(ViewerHintHidePause);
     InstallDesktopSounds();
+    // Qt's own buttons and edit menus in German; the program's notes as message boxes, not only in
+    // the journal.
+    InstallQtGermanTranslations(App);
+    InstallShellMessageBoxes();
     App.setApplicationDisplayName(QLatin1String(ViewerWindowCaption));
     // Hiding to the notification area keeps the program; only the window's close ends it.
     App.setQuitOnLastWindowClosed(false);
@@ -627,6 +634,8 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
 void StopKorvantaClientServiceViewer(QApplication& App) {
     Application().SetHintHidePause(-1);
     RemoveDesktopSounds();
+    RemoveShellMessageBoxes();
+    RemoveQtGermanTranslations(App);
     RemoveActionViews();
     SetPopupMenuPresenter(nullptr);
     App.setQuitOnLastWindowClosed(true);

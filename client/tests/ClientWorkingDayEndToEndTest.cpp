@@ -2,8 +2,10 @@
 // program starts it (ClientEndToEndMain.cpp), against the stand-in practice server, on a data folder
 // that no run used before: connecting as the README says (options, " Korvanta Derudi-Server ",
 // "Verbinden"), the sample finding fetched, a call of the practice system for its patient, a second
-// finding for her, twenty forms sent in a row from the forms panel, and the end. The exchange's
-// timers fire through their handlers; between the sends the event loop runs as the program's does.
+// finding for her, a finding for another patient whose id differs from the first only in a "/",
+// twenty forms sent in a row from the forms panel, and the end; then the data tree as "find" sees
+// it, and a hand's wide rights narrowed by the next start. The exchange's timers fire through their
+// handlers; between the sends the event loop runs as the program's does.
 #include "KorvantaClientMainFrm.h"
 #include "KorvantaClientStart.h"
 
@@ -25,6 +27,8 @@
 #include "model/UserControls.h"
 #include "older/ExtendedBar.h"
 #include "os/ShellManager.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/ProtocolManager.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/CheckBox.h"
 
@@ -33,6 +37,7 @@
 #include "PracticeServerProcess.h"
 #include "SideBarEntry.h"
 #include "Sqlite3Rows.h"
+#include "StandInOpener.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
 
@@ -77,6 +82,23 @@ QByteArray nachbefundDocument() {
            "\" /></attachment></attachmentlist></body></document>";
 }
 
+// A finding for another patient whose id differs from the sample finding's only in a "/", which no
+// file name holds.
+const QString RoentgenID = BlutbildID.left(31) + QStringLiteral("/7");
+const QByteArray RoentgenText = "Befund vom 13.03.2024: Karl Schulz, Röntgen Thorax ohne Befund.\r\n";
+
+QByteArray roentgenDocument() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><document><documentid V=\"" + RoentgenID.toLatin1() +
+           "\" /><state V=\"receive\" /><header><senderid V=\"" + KellerID.toLatin1() +
+           "\" /><receiverid V=\"" + BergerID.toLatin1() +
+           "\" /><patient><korvantaid V=\"B2C3D4E5F60718293A4B5C6D7E8F90A1\" /><givenname V=\"Karl\" />"
+           "<familyname V=\"Schulz\" /><birthday V=\"1958-02-03\" /></patient></header><body>"
+           "<displaytext V=\"Röntgen vom 13.03.2024\" /><attachmentlist count=\"1\"><attachment>"
+           "<filename V=\"Roentgen.txt\" /><extension V=\"txt\" /><size V=\"" +
+           QByteArray::number(RoentgenText.size()) + "\" /><content V=\"" + RoentgenText.toBase64() +
+           "\" /></attachment></attachmentlist></body></document>";
+}
+
 class ClientWorkingDay : public ::testing::Test {
 protected:
     QString program = root() + QStringLiteral("/bin");
@@ -95,6 +117,7 @@ protected:
                                     data + QLatin1Char('/') + QLatin1String(name)));
         // Listed after the sample finding (the list is sorted by file name).
         test::WriteFileBytes(data + QStringLiteral("/documents/nachbefund.xml"), nachbefundDocument());
+        test::WriteFileBytes(data + QStringLiteral("/documents/roentgen.xml"), roentgenDocument());
         server = std::make_unique<test::PracticeServerProcess>(QStringList{QStringLiteral("--data"), data});
         KORVANTA_REQUIRE_STANDIN(*server);
     }
@@ -166,6 +189,17 @@ protected:
             return;
         }
         FAIL() << "no patient " << Nachname.toStdString();
+    }
+    // What "find" shows of the data tree that others could reach, or that is a program: the
+    // program folder (without the program and what it ships) and the client's folder of the user.
+    QStringList openToOthers() const {
+        QStringList skip;
+        for (const char* shipped :
+             {"/Images", "/System/Languages", "/System/Commands.txt", "/KorvantaClient", "/client_e2e_tests"})
+            skip << program + QLatin1String(shipped);
+        return test::FindOpenToOthers(program, skip, false) +
+               test::FindOpenToOthers(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                      QStringLiteral("/Korvanta"));
     }
     QStringList errors() const {
         QStringList lines;
@@ -278,6 +312,38 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
         EXPECT_EQ(rowText(QStringLiteral("select count(*) from InputDocuments")), "2");
         EXPECT_EQ(rowText(erika), "815|" + ErikaID.toStdString() + "|4711");
 
+        // 4b. A finding for Karl Schulz whose id differs from the sample finding's only in a "/":
+        // a file of its own, and each patient's finding opens with that patient's text.
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(test::WaitUntil([&] { return answered("changedocumentstate") == 3; }))
+            << server->AnsweredCommands().join(' ').toStdString();
+        EXPECT_EQ(rowText(QStringLiteral("select count(distinct ArchiveFileName) from InputDocuments")), "3");
+        {
+            test::TStandInOpener opener;
+            const std::pair<const char*, const char*> findings[] = {{"Mustermann", "Blutbild vom 12.03.2024"},
+                                                                    {"Schulz", "Röntgen vom 13.03.2024"}};
+            for (const auto& [patient, finding] : findings) {
+                selectPatient(QLatin1String(patient));
+                PVirtualNode row = nullptr;
+                for (PVirtualNode node = window->TvKarte->GetFirst(); node && !row;
+                     node = window->TvKarte->GetNextSibling(node))
+                    if (window->TvKarte->Text(node, 3) == QString::fromUtf8(finding))
+                        row = node;
+                ASSERT_TRUE(row) << patient;
+                window->TvKarte->ClearSelection();
+                window->TvKarte->SetFocusedNode(row);
+                window->TvKarte->SetSelected(row, true);
+                window->LastFocusedTv = window->TvKarte;
+                window->actOpenDocumentExecute(nullptr);
+            }
+            const QStringList opened = opener.opened(2);
+            ASSERT_EQ(opened.size(), 2) << errors().join(u'\n').toStdString();
+            EXPECT_EQ(test::ReadFileBytes(opened[0]),
+                      QByteArray("Befund vom 12.03.2024: Blutbild ohne Befund.\r\n"));
+            EXPECT_EQ(test::ReadFileBytes(opened[1]), RoentgenText);
+        }
+
         // 5. Twenty forms in a row to Jonas Keller's practice from the forms panel, the exchange
         // running between them.
         TUserFormsControlPanel& panel = UserFormsControlPanel();
@@ -371,6 +437,54 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
         EXPECT_FALSE(window->isVisible());
     });
     EXPECT_EQ(exitCode, 0);
+
+    // 7. After the day the data tree is the user's alone, whatever the umask: findings received,
+    // archived and imported, forms sent, the store, protocols, settings.
+    EXPECT_EQ(openToOthers(), QStringList());
+    for (const char* made : {"/Archive", "/Database/KorvantaClient.Fdb", "/Database/Options.Bin",
+                             "/KorvantaImport", "/Protocol"})
+        EXPECT_TRUE(QFileInfo::exists(program + QLatin1String(made))) << made;
+
+    // 8. What a hand opened wide is narrowed at the next start, said once in the protocol.
+    const QString options = program + QStringLiteral("/Database/Options.Bin");
+    const QString localOptions = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                 QStringLiteral("/Korvanta/Client/Registry/LocalOptions.Bin");
+    const QString archive = program + QStringLiteral("/Archive");
+    for (const QString& file : {options, localOptions})
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                    QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                   QFile::ExeOther));
+    ASSERT_EQ(openToOthers().size(), 3);
+    QStringList narrowed;
+    // A start as a new process makes it: the first start's reports and its shutdown are not this
+    // one's (reports are dropped while a shutdown is under way).
+    ResetProtocolManager();
+    ApplicationManager().SetApplicationStates(0);
+    EXPECT_EQ(
+        runClient([&] {
+            window->TimerIniApplicationTimer(window->TimerIniApplication);
+            stopPeriodicTimers();
+            QCoreApplication::sendPostedEvents();
+            for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
+                if (item.Text.startsWith(QStringLiteral("Die Datenablage war auch für andere Benutzer")))
+                    narrowed << item.Text;
+            sideBar(QStringLiteral("Programm beenden"));
+        }),
+        0);
+    EXPECT_EQ(narrowed,
+              QStringList{QStringLiteral("Die Datenablage war auch für andere Benutzer zugänglich: 1 "
+                                         "Ordner und 2 Dateien (zuerst %1) sind jetzt nur noch für "
+                                         "ihren Eigentümer zugänglich.")
+                              .arg(archive)})
+        << narrowed.join(u'\n').toStdString();
+    const QFileDevice::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QString& file : {options, localOptions})
+        EXPECT_EQ(QFile::permissions(file) & modeBits, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(openToOthers(), QStringList());
 }
 
 } // namespace
