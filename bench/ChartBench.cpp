@@ -26,8 +26,6 @@
 #include "model/UserControls.h"
 #include "model/UserForm.h"
 #include "text/FormatSettings.h"
-#include "text/Tokenizer.h"
-#include "text/BaseUtils.h"
 #include "window/MDIBerichtFrm.h"
 
 #include <QImage>
@@ -126,43 +124,6 @@ void BM_ReadSeriesLineOf100000Points(benchmark::State& State) {
     SetTimes(State, ours, peer, "from_chars_ms");
 }
 BENCHMARK(BM_ReadSeriesLineOf100000Points)->Unit(benchmark::kMillisecond);
-void BM_TmpPointsOnly(benchmark::State& State) {
-    for (auto _ : State) {
-        TTmpSeries series;
-        TTmpSerie* serie = series.Add(TSerieTyp::stLineSeries);
-        for (int i = 0; i < kPoints; ++i) serie->FloatPoints()->AddXY(i, i, QString());
-        benchmark::DoNotOptimize(serie);
-    }
-}
-BENCHMARK(BM_TmpPointsOnly)->Unit(benchmark::kMillisecond);
-void BM_TmpQObjectsOnly(benchmark::State& State) {
-    for (auto _ : State) {
-        std::vector<std::unique_ptr<QObject>> v; v.reserve(kPoints);
-        for (int i = 0; i < kPoints; ++i) v.push_back(std::make_unique<QObject>());
-        benchmark::DoNotOptimize(v.data());
-    }
-}
-BENCHMARK(BM_TmpQObjectsOnly)->Unit(benchmark::kMillisecond);
-void BM_TmpParseOnly(benchmark::State& State) {
-    ScopedFormatSettings english(TFormatSettings::English());
-    const QString line = LineOfManyPoints();
-    for (auto _ : State) {
-        TTokenizer tokens(line, QStringLiteral(";"), 1);
-        double s = 0; while (!tokens.TokenEnd()) s += StrToFloatDefEx(tokens.TokenNext(), 0);
-        benchmark::DoNotOptimize(s);
-    }
-}
-BENCHMARK(BM_TmpParseOnly)->Unit(benchmark::kMillisecond);
-void BM_TmpTokensOnly(benchmark::State& State) {
-    ScopedFormatSettings english(TFormatSettings::English());
-    const QString line = LineOfManyPoints();
-    for (auto _ : State) {
-        TTokenizer tokens(line, QStringLiteral(";"), 1);
-        qsizetype s = 0; while (!tokens.TokenEnd()) s += tokens.TokenNext().size();
-        benchmark::DoNotOptimize(s);
-    }
-}
-BENCHMARK(BM_TmpTokensOnly)->Unit(benchmark::kMillisecond);
 
 // The chart and the bare painter both draw the series' own screen positions, so that the peer
 // draws what the chart shows; the chart pays for its layout, axes and position mapping.
