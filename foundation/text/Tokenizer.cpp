@@ -23,13 +23,8 @@ TTokenizer::TTokenizer(const QString& sQuell, const QString& sTrenn, qint32 lSki
         else
             m_hasWideSeparators = true;
     }
+    m_singleSeparator = sSeparators.size() == 1;
     Reset();
-}
-
-bool TTokenizer::IsSeparator(QChar c) const {
-    if (c.unicode() < 256)
-        return (m_latin1Separators[c.unicode() >> 6] >> (c.unicode() & 63)) & 1;
-    return m_hasWideSeparators && sSeparators.contains(c);
 }
 
 void TTokenizer::Reset() {
@@ -45,8 +40,15 @@ void TTokenizer::SkipSeparators(qint32 allowance) {
 
 bool TTokenizer::scanTokenRange(qint32& Start, qint32& Length) {
     lTokAt = lTokenZeiger;
-    while (lTokenZeiger <= lSrcLen && !IsSeparator(CharAt(lTokenZeiger)))
-        ++lTokenZeiger;
+    if (m_singleSeparator) {
+        if (lTokenZeiger <= lSrcLen) {
+            const qsizetype at = QStringView(sSource).indexOf(sSeparators.front(), lTokenZeiger - 1);
+            lTokenZeiger = at < 0 ? lSrcLen + 1 : qint32(at) + 1;
+        }
+    } else {
+        while (lTokenZeiger <= lSrcLen && !IsSeparator(CharAt(lTokenZeiger)))
+            ++lTokenZeiger;
+    }
     Start = lTokAt - 1;
     Length = lTokenZeiger - lTokAt;
     return lTokAt <= lSrcLen;

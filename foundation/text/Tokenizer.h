@@ -39,7 +39,11 @@ public:
 protected:
     virtual QString ScanToken();
     void SkipSeparators(qint32 allowance);
-    bool IsSeparator(QChar c) const;
+    bool IsSeparator(QChar c) const {
+        if (c.unicode() < 256)
+            return (m_latin1Separators[c.unicode() >> 6] >> (c.unicode() & 63)) & 1;
+        return m_hasWideSeparators && sSeparators.contains(c);
+    }
     QChar CharAt(qint32 pos) const { return sSource[pos - 1]; }
 
     QString sSource;
@@ -57,6 +61,9 @@ private:
     // Separators below U+0100 by bit, so that splitting long texts costs no search per character.
     std::array<std::uint64_t, 4> m_latin1Separators{};
     bool m_hasWideSeparators = false;
+    // The one separator, when there is only one: tokens are then found by the library's search,
+    // which compares many characters a step.
+    bool m_singleSeparator = false;
 };
 
 // Also remembers the characters around the last token.

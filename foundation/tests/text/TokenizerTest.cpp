@@ -82,6 +82,30 @@ TEST(Tokenizer, TokenViewsAreTheTokens) {
     }
 }
 
+// One separator is searched for by the library; the same separator written twice goes through the
+// test of every character. Both must split random texts alike, at every width.
+TEST(Tokenizer, OneSeparatorSplitsAsTheCharacterByCharacterScan) {
+    const QString alphabet = QStringLiteral("a;;9 .€\u00FC");
+    QRandomGenerator random(29);
+    for (int n = 0; n < 3000; ++n) {
+        QString source;
+        for (int i = random.bounded(n % 10 == 0 ? 200 : 24); i > 0; --i)
+            source += alphabet.at(random.bounded(int(alphabet.size())));
+        const QString separator = n % 3 == 0 ? QStringLiteral("€") : QStringLiteral(";");
+        const int width = random.bounded(3);
+        TTokenizer searched(source, separator, width);
+        TTokenizer scanned(source, separator + separator, width);
+        while (!scanned.TokenEnd()) {
+            ASSERT_FALSE(searched.TokenEnd()) << source.toStdString();
+            ASSERT_EQ(searched.TokenNextView().toString(), scanned.TokenNext()) << source.toStdString();
+            ASSERT_EQ(searched.TokenAt(), scanned.TokenAt()) << source.toStdString();
+        }
+        EXPECT_TRUE(searched.TokenEnd()) << source.toStdString();
+        searched.Reset();
+        EXPECT_EQ(searched.TokenCount(), scanned.TokenCount()) << source.toStdString();
+    }
+}
+
 TEST(Tokenizer, DefaultSetHoldsControlCharacters) {
     const QString source =
         QStringLiteral("a") + QChar(0) + u'b' + QChar(0x1A) + u'c' + QChar(0x8D) + u'd' + u'\t' + u'e';
