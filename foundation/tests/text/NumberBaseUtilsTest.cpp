@@ -155,8 +155,8 @@ TEST(NumberBaseUtils, HexToDecStrEqualsTheDigitByDigitRuleOnRandomTexts) {
     }
 }
 
-// The routine before the halves: Horner's rule on limbs of nine decimal digits, seven hexadecimal
-// digits a pass (quadratic in the length).
+// The routine before GMP wrote the number: Horner's rule on limbs of nine decimal digits, seven
+// hexadecimal digits a pass (quadratic in the length).
 QString HexToDecStrSevenDigitPasses(const QString& S) {
     // The original added the place value up to fifteen times per digit in decimal text; the same
     // number comes from Horner's rule on limbs of nine decimal digits, seven hexadecimal digits
@@ -235,10 +235,9 @@ QString HexToDecStrSevenDigitPasses(const QString& S) {
     return result;
 }
 
-// Long texts, where the halves are joined through Karatsuba's products at several depths: random
-// digits, the characters that count otherwise, runs of "F" and zeros, and lengths around the
-// sizes where the reading changes its way (runs of 48 values of seven digits, products of 40
-// limbs).
+// Long texts, put together in 64-bit words before GMP writes them: random digits, the characters
+// that count otherwise (worth far more than 15, so that values overlap and carry), runs of "F"
+// whose carries run over many words, and zeros, at lengths that end anywhere in a word.
 TEST(NumberBaseUtils, HexToDecStrEqualsTheSevenDigitPassesOnLongTexts) {
     const QString alphabet = QStringLiteral("0123456789ABCDEF0123456789ABCDEFGZaz :@~") + QChar(u'\xFFFF');
     QRandomGenerator random(2041);
