@@ -123,12 +123,11 @@ constexpr int HexDigitsPerValue = 7;
 
 // The number S stands for, as 64-bit words, the least significant first. Digits may be worth far
 // more than 15 ("a" is 42), so the text is no plain hexadecimal number: each value of seven
-// digits (below 65480 * 16^7 / 15, under 2^41) is added at its place, 28 bits per value, the
-// carries running on.
+// digits (below 65480 * 16^7 / 15, under 2^41) is added at its place, 28 bits per value.
 std::vector<std::uint64_t> hexWorthWords(const QString& S) {
     const qsizetype n = S.size();
     const std::size_t values = std::size_t((n + HexDigitsPerValue - 1) / HexDigitsPerValue);
-    // The last value's place plus 41 bits, and a word for the carry.
+    // The last value's place plus 42 bits, and a word to spare.
     std::vector<std::uint64_t> words((values * 28 + 41) / 64 + 2, 0);
     qsizetype end = n;
     for (std::size_t k = 0; k < values; ++k) {
@@ -141,14 +140,13 @@ std::vector<std::uint64_t> hexWorthWords(const QString& S) {
         const std::size_t word = bit / 64;
         const unsigned shift = unsigned(bit % 64);
         const unsigned __int128 add = static_cast<unsigned __int128>(value) << shift;
+        // The values before sum to below 2^(28 k + 14) and this one is below 2^(28 k + 41): the
+        // sum stays below bit 28 k + 42, inside the two words it is added to, so no carry runs
+        // beyond them.
         unsigned __int128 sum = static_cast<unsigned __int128>(words[word]) + std::uint64_t(add);
         words[word] = std::uint64_t(sum);
         sum = (sum >> 64) + words[word + 1] + std::uint64_t(add >> 64);
         words[word + 1] = std::uint64_t(sum);
-        for (std::size_t w = word + 2; (sum >> 64) != 0; ++w) {
-            sum = static_cast<unsigned __int128>(words[w]) + 1;
-            words[w] = std::uint64_t(sum);
-        }
     }
     return words;
 }
