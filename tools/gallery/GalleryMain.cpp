@@ -237,12 +237,19 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
 bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool CheckTexts,
                   bool CheckGeometry = false) {
     QCoreApplication::processEvents();
-    if (!galleryCheckFonts(Widget, File, Err))
-        return false;
-    if (CheckTexts && !galleryCheckTexts(Widget, File, Err))
-        return false;
-    if (CheckGeometry && !galleryCheckGeometry(Widget, File, Err))
-        return false;
+    if (qEnvironmentVariableIsSet("GALLERY_DUMP")) {
+        std::function<void(QWidget&, int)> dump = [&](QWidget& W, int Depth) {
+            if (!W.isVisible()) return;
+            Err << QString(Depth * 2, QLatin1Char(' ')) << galleryWidgetName(W) << " " << W.x() << "," << W.y() << " "
+                << W.width() << "x" << W.height() << (W.isWindow() ? " window" : "") << "\n";
+            for (QWidget* c : W.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) dump(*c, Depth + 1);
+        };
+        dump(Widget, 0);
+    }
+    // Every check tells all it finds, and the picture is written all the same, to be looked at.
+    bool sound = galleryCheckFonts(Widget, File, Err);
+    sound = (!CheckTexts || galleryCheckTexts(Widget, File, Err)) && sound;
+    sound = (!CheckGeometry || galleryCheckGeometry(Widget, File, Err)) && sound;
     if (!galleryPicture(Widget).save(File)) {
         Err << "cannot write " << File << "\n";
         return false;
@@ -258,7 +265,7 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool C
         return false;
     }
     QTextStream(stdout) << File << "\n";
-    return true;
+    return sound;
 }
 
 // Whether two pictures are the same pixel for pixel.
@@ -472,6 +479,15 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "cannot lock " << galleryScratchRoot() << "\n";
         return 1;
     }
+    // The user's own settings (window places, list layouts, the file dialog's) are not the scene's:
+    // it keeps them in its scratch folder, emptied at its start, and leaves none behind.
+    const QString settings = galleryScratchRoot() + QStringLiteral("/home");
+    QDir(settings).removeRecursively();
+    for (const auto& [variable, folder] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"},
+                                           std::pair{"XDG_CACHE_HOME", "cache"}}) {
+        QDir().mkpath(settings + QLatin1Char('/') + QLatin1String(folder));
+        qputenv(variable, (settings + QLatin1Char('/') + QLatin1String(folder)).toLocal8Bit());
+    }
     static const TGalleryClock galleryClock;
     const korvanta::ScopedClock clock(galleryClock);
     QTextStream err(stderr);
@@ -559,5 +575,6 @@ int main(int argc, char** argv) {
     entries.clear();
     korvanta::StopKorvantaClient(app);
     korvanta::ShutdownGlobals();
+    QDir(settings).removeRecursively();
     return result;
 }
