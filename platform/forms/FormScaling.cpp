@@ -33,6 +33,7 @@ constexpr char StoredSizeProperty[] = "korvantaStoredSize";
 // Set on a form that keeps its pixels (a user form), and on a list once it took its form's scale.
 constexpr char KeepPixelsProperty[] = "korvantaKeepPixels";
 constexpr char ListScaledProperty[] = "korvantaListScaled";
+constexpr char DropDownListProperty[] = "korvantaDropDownList";
 
 bool formSizeStored(const QWidget& Widget) {
     return Widget.property(StoredSizeProperty).isValid();
@@ -259,6 +260,15 @@ void KeepStoredSize(QWidget& FormOrList) {
         form->setProperty(StoredSizeProperty, QSize(form->ClientWidth(), form->ClientHeight()));
     else
         FormOrList.setProperty(StoredSizeProperty, true);
+}
+
+void MarkDropDownList(QWidget& List) {
+    List.setProperty(ListScaledProperty, true);
+    List.setProperty(DropDownListProperty, true);
+}
+
+bool IsDropDownList(const QWidget& List) {
+    return List.property(DropDownListProperty).toBool();
 }
 
 void KeepDesignedPixels(TCustomForm& Form) {

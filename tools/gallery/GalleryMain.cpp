@@ -6,6 +6,7 @@
 #include "drawing/FontConvert.h"
 #include "forms/ControlCore.h"
 #include "forms/CustomForm.h"
+#include "forms/FormScaling.h"
 #include "forms/ScrollingWinControl.h"
 #include "runtime/Clock.h"
 #include "runtime/Globals.h"
@@ -174,16 +175,44 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
     return sound;
 }
 
+// What lies over its host or past its parent on purpose.
+struct TGalleryIntendedOverlap {
+    const char* ClassName;
+    // The parent it may leave; null: it may lie over any sibling (it is shown over its host).
+    const char* LeavesParent;
+    const char* Why;
+};
+const TGalleryIntendedOverlap galleryIntendedOverlaps[] = {
+    {"korvanta::TMenuView", nullptr, "an open menu lies over the window it opened from"},
+    {"QMenu", nullptr, "an open menu lies over the window it opened from"},
+    {"korvanta::TImgView32", "PanelExtendedBar",
+     "the side bar is drawn 1000 pixels tall, its panel shows as much as the window has room for"},
+};
+
+// Whether Widget lies over its siblings, or past Parent, on purpose: an open menu, a list dropped
+// down from an edit or a button (over the window it belongs to), an entry of the table.
+bool galleryIntended(const QWidget& Widget, const QWidget* Parent) {
+    if (korvanta::IsDropDownList(Widget))
+        return true;
+    for (const TGalleryIntendedOverlap& entry : galleryIntendedOverlaps)
+        if (Widget.inherits(entry.ClassName) &&
+            (!entry.LeavesParent || (Parent && Parent->objectName() == QLatin1String(entry.LeavesParent))))
+            return true;
+    return false;
+}
+
 // Where a widget a user sees lies over a sibling or reaches past its parent, each told: clipped
 // texts and controls drawn over each other. Scrolled contents, the insides of Qt's composite
-// widgets and the windows a scene opens besides itself are their own business.
+// widgets and dialogs, the windows a scene opens besides itself and the intended overlaps above are
+// their own business.
 bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err) {
     bool sound = true;
     const auto ownBusiness = [](const QWidget& Parent) {
         for (const QWidget* w = &Parent; w; w = w->parentWidget())
             if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
                 qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w) ||
-                qobject_cast<const QAbstractButton*>(w) || w->inherits("QDateTimeEdit"))
+                qobject_cast<const QAbstractButton*>(w) || w->inherits("QDateTimeEdit") ||
+                w->inherits("QFileDialog") || w->inherits("QMessageBox"))
                 return true;
         return false;
     };
@@ -207,7 +236,7 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
         const bool scrolled = scrolls(parent) || scrolls(parent->parentWidget());
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QWidget& child = *children[i];
-            if (!scrolled && !inside.contains(child.geometry())) {
+            if (!scrolled && !inside.contains(child.geometry()) && !galleryIntended(child, parent)) {
                 Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent)
                     << "\n";
                 sound = false;
@@ -222,7 +251,8 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
             for (qsizetype j = i + 1; j < children.size(); ++j)
                 if (const QRect common = child.geometry().intersected(children[j]->geometry());
                     common.width() > 1 && common.height() > 1 && !backdrop(child, *children[j]) &&
-                    !backdrop(*children[j], child)) {
+                    !backdrop(*children[j], child) && !galleryIntended(child, nullptr) &&
+                    !galleryIntended(*children[j], nullptr)) {
                     Err << File << ": " << galleryWidgetName(child) << " overlaps "
                         << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << "\n";
                     sound = false;
@@ -323,7 +353,35 @@ int galleryGrabIsolated(const QString& Program, const QStringList& Options, cons
     return result;
 }
 
+// Whether the active window, or the open popup, is Window or one of the windows it opened.
+bool galleryOwnsActive(const QWidget& Window) {
+    for (const QWidget* active : {QApplication::activePopupWidget(), QApplication::activeWindow()})
+        for (const QWidget* w = active; w; w = w->parentWidget())
+            if (w == &Window)
+                return true;
+    return false;
+}
+
 } // namespace
+
+void korvanta::gallery::GallerySettle(int Milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < Milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void korvanta::gallery::GalleryShowActive(QWidget& Window) {
+    Window.show();
+    if (galleryOwnsActive(Window))
+        return;
+    Window.activateWindow();
+    Window.raise();
+    QElapsedTimer waited;
+    waited.start();
+    while (!Window.isActiveWindow() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 korvanta::gallery::TGalleryDir::TGalleryDir() {
     static int made = 0;
@@ -536,14 +594,10 @@ int main(int argc, char** argv) {
             widget->resize(entry.Sizes.front());
         widget->show();
         // The scene's window takes the focus before it is pictured, as a window a user opened has
-        // it, so that the picture does not depend on when the activation arrives.
-        if (grab) {
-            widget->activateWindow();
-            QElapsedTimer waited;
-            waited.start();
-            while (!widget->isActiveWindow() && waited.elapsed() < 1000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        // it, so that the picture does not depend on when the activation arrives; a list or menu
+        // the scene opened keeps it.
+        if (grab)
+            GalleryShowActive(*widget);
         if (!grab) {
             widget->setWindowTitle(entry.Name);
             open.push_back(std::move(widget));

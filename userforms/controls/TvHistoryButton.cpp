@@ -1,5 +1,6 @@
 #include "controls/TvHistoryButton.h"
 
+#include "forms/FormScaling.h"
 #include "Currency.h"
 #include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
@@ -115,6 +116,7 @@ void TTvHistoryButton::CreateForm() {
     if (!m_Tv) {
         auto* tv = new THistoryTv(&m_Form->ClientWidget());
         m_Tv = tv;
+        MarkDropDownList(*tv);
         m_Form->OnResize = [this](QObject*) {
             if (m_Tv)
                 m_Tv->setGeometry(m_Form->ClientWidget().rect());
