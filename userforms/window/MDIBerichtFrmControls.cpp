@@ -112,7 +112,8 @@ bool mdiBerichtIsUserControl(const QObject* Object) {
     for (const QMetaObject* meta : mdiBerichtControlClasses())
         if (Object->metaObject()->inherits(meta))
             return true;
-    return false;
+    // The web browser lives in a library of its own that this one does not link.
+    return Object->inherits("korvanta::TWebBrowserEx");
 }
 
 // The window's components, in its order, with the widgets it does not own as components (grids).
@@ -564,8 +565,7 @@ void TfrmMDIBericht::freeUserFormControls() {
     // children with it.
     std::vector<QPointer<QObject>> doomed;
     for (const QPointer<QObject>& component : mdiBerichtComponents(*this))
-        if (mdiBerichtIsUserControl(component) ||
-            (component && component->inherits("korvanta::TWebBrowserEx")))
+        if (mdiBerichtIsUserControl(component))
             doomed.push_back(component);
     for (const QPointer<QObject>& control : doomed) {
         if (!control)
