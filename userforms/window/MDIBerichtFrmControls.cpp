@@ -112,7 +112,8 @@ bool mdiBerichtIsUserControl(const QObject* Object) {
     for (const QMetaObject* meta : mdiBerichtControlClasses())
         if (Object->metaObject()->inherits(meta))
             return true;
-    // The web browser lives in a library of its own that this one does not link.
+    // The web browser lives in a library of its own (with the web engine): known here by its name,
+    // so that closing a form with one writes it back instead of showing the diagnostic.
     return Object->inherits("korvanta::TWebBrowserEx");
 }
 
