@@ -175,6 +175,11 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
     return sound;
 }
 
+// A rectangle as "x,y wxh", for the geometry check's reports.
+QString galleryRect(const QRect& Rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(Rect.x()).arg(Rect.y()).arg(Rect.width()).arg(Rect.height());
+}
+
 // What lies over its host or past its parent on purpose.
 struct TGalleryIntendedOverlap {
     const char* ClassName;
@@ -185,6 +190,7 @@ struct TGalleryIntendedOverlap {
 const TGalleryIntendedOverlap galleryIntendedOverlaps[] = {
     {"korvanta::TMenuView", nullptr, "an open menu lies over the window it opened from"},
     {"QMenu", nullptr, "an open menu lies over the window it opened from"},
+    {"korvanta::TTvHistoryButton", nullptr, "the history button lies two pixels over its control's left edge"},
     {"korvanta::TImgView32", "PanelExtendedBar",
      "the side bar is drawn 1000 pixels tall, its panel shows as much as the window has room for"},
 };
@@ -238,7 +244,7 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
             const QWidget& child = *children[i];
             if (!scrolled && !inside.contains(child.geometry()) && !galleryIntended(child, parent)) {
                 Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent)
-                    << "\n";
+                    << " (" << galleryRect(child.geometry()) << " outside " << galleryRect(inside) << ")\n";
                 sound = false;
             }
             // Neighbours that share an edge (a spin button's halves) overlap by a pixel; a shape or
@@ -254,7 +260,8 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
                     !backdrop(*children[j], child) && !galleryIntended(child, nullptr) &&
                     !galleryIntended(*children[j], nullptr)) {
                     Err << File << ": " << galleryWidgetName(child) << " overlaps "
-                        << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << "\n";
+                        << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << " ("
+                        << galleryRect(common) << ")\n";
                     sound = false;
                 }
         }

@@ -74,6 +74,9 @@ void TTvHistoryButton::Initialisize(THistoryValueControl* aHistoryValueControl, 
     if (ControlCore* control = tvHistoryButtonControl(m_History)) {
         SetParent(control->Parent());
         SetBounds(control->Left() - 10, control->Top() + 1, 12, 18);
+        // Its right two pixels lie over the control's edge: over it, not under it, so the whole
+        // symbol shows.
+        BringToFront();
         // A control freed under an open list closes the list first.
         connect(&control->Widget(), &QObject::destroyed, this, &TTvHistoryButton::Collapsed,
                 Qt::UniqueConnection);
