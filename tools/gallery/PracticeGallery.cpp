@@ -674,6 +674,9 @@ std::unique_ptr<QWidget> galleryAddOn() {
     form->TimerAfterFormShowTimer();
     form->TvSearchEditPatient->SelectID(QStringLiteral("4721"));
     form->TvSearchEditPatientChange();
+    // The window places its lists 100 ms after its last resize, as a user sees it.
+    GalleryShowActive(*form);
+    GallerySettle(300);
     return form;
 }
 
