@@ -252,10 +252,13 @@ TEST_F(EditKarteItemTest, ADiagnosisTextThatIsNoCodeAsksWhetherToTakeItAnyway) {
             dialog.DynRichEditText->setFocus();
             QTest::keyClicks(dialog.DynRichEditText, QStringLiteral("E11.9G, Blutdruck"));
             dialog.DynTvComboEditKategorie->setFocus();
-            WhenModal<QMessageBox>([&](QMessageBox& Box) {
-                question = Box.text();
-                Box.button(c.answer)->click();
-            });
+            // Only where the question comes: an answer left waiting would click into a later
+            // test's box through this case's gone variables.
+            if (c.asked)
+                WhenModal<QMessageBox>([&](QMessageBox& Box) {
+                    question = Box.text();
+                    Box.button(c.answer)->click();
+                });
             dialog.actTakeExecute();
             marked = ValidationManager().FindErrorBox(dialog.DynRichEditText, false) != nullptr;
             focused = dialog.focusWidget() == dialog.DynRichEditText;
