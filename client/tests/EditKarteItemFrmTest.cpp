@@ -155,9 +155,12 @@ TEST_F(EditKarteItemTest, AnotherTenantEmptiesTheDoctorAndOffersOnlyItsDoctors) 
     TfrmEditKarteItem dialog;
     dialog.BSNR = QStringLiteral("111");
     runModal(dialog, [&] {
-        // The designed size, at the running font's scale.
-        EXPECT_EQ(dialog.Width(), std::lround(539 * AppliedFormScale(dialog).X));
-        EXPECT_EQ(dialog.Height(), std::lround(696 * AppliedFormScale(dialog).Y));
+        // The designed size, its inside at the running font's scale (the frame is the window
+        // manager's and keeps its size).
+        const int frameX = dialog.Width() - dialog.ClientWidth();
+        const int frameY = dialog.Height() - dialog.ClientHeight();
+        EXPECT_EQ(dialog.Width(), std::lround((539 - frameX) * AppliedFormScale(dialog).X) + frameX);
+        EXPECT_EQ(dialog.Height(), std::lround((696 - frameY) * AppliedFormScale(dialog).Y) + frameY);
         EXPECT_EQ(ids(dialog.DynTvIDComboEditUsers), QStringList{QStringLiteral("101")});
         dialog.DynTvIDComboEditMandanten->SetItemIndex(1);
         const TTransferKarteItem& copy = *dialog.tmpTransferKarteItem;
