@@ -111,11 +111,6 @@ void TfrmEditBDTFeld::buildControls() {
     EditKennung->ValidationRule->Initialisize(ValidationTypeNormalEdit, 4, AnsiString(), false, 0, 0, 0, 0,
                                               false, true, EditKennung);
     FormManager().SetDefaultFormDesign(this);
-    // The rows are as high as the running font makes its edits: the window grows until the last
-    // one shows whole inside the panel.
-    const int missing = EditTextzeile->Top() + EditTextzeile->Height() + 8 - PanelMain->ClientHeight();
-    if (missing > 0)
-        SetHeight(Height() + missing);
     refresh();
 }
 

@@ -296,7 +296,7 @@ std::unique_ptr<QWidget> galleryViewer() {
     dialog->BDTFelder = nachname->Parent;
     dialog->BDTFeld = nachname;
     dialog->Show();
-    dialog->SetBounds(viewer->Left() + 510, viewer->Top() + 250, 473, 338);
+    dialog->SetBounds(viewer->Left() + 510, viewer->Top() + 250, dialog->Width(), dialog->Height());
     return viewer;
 }
 

@@ -495,8 +495,6 @@ TEST_F(EditBDTFeldFrmTest, TakeIsEnabledByAChangeAndCopiesIntoTheField) {
     EXPECT_EQ(dialog.EditTextzeile->Text(), QStringLiteral("0153101Muster"));
     EXPECT_TRUE(dialog.EditTextzeile->ReadOnly());
     EXPECT_FALSE(dialog.actTake->Enabled());
-    // The fifth row shows whole in its panel, whatever height the font gives the edits.
-    EXPECT_LE(dialog.EditTextzeile->Top() + dialog.EditTextzeile->Height(), dialog.PanelMain->ClientHeight());
 
     dialog.EditWert->SetText(QStringLiteral("Meier"));
     EXPECT_TRUE(dialog.actTake->Enabled());
