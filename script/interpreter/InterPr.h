@@ -19,9 +19,10 @@ class QObject;
 // One interpreter instance: one script program with its source lines, its reading position, the
 // tables that a run builds, its variables and call frames, the result caches through which a host
 // hands values back, the single-step state and the callbacks through which it reaches its host.
-// There is no translated form of a program: a run first scans the source once (the prepare pass,
-// which records procedures and block positions) and then reads each statement from the source as
-// it executes.
+// A run first scans the source once (the prepare pass, which records procedures and block
+// positions) and then reads each statement from the source as it executes; what the reading of a
+// statement kept makes it, from its next run on, a translated statement of its own
+// (TStatementPlanCache, InterPrStatements.h).
 //
 //   std::unique_ptr<TInterPr> program = InterPrCreate(source, window);
 //   program->FOnGetMainModul = ...;
@@ -46,6 +47,7 @@ struct TTryRecord;
 struct TInterPr;
 class TNumberExpressionCache;
 class TStatementWordCache;
+class TStatementPlanCache;
 
 using PInterPr = TInterPr*;
 
@@ -224,6 +226,10 @@ struct TInterPr {
     std::unique_ptr<TNumberExpressionCache> NumberCache;
     // What the statement word at each position read, for the next statement there.
     std::unique_ptr<TStatementWordCache> StatementCache;
+    // What the statements at each position were made into from those two caches.
+    std::unique_ptr<TStatementPlanCache> StatementPlans;
+    // Off, every statement is read through the caches alone (for comparing the two).
+    bool MakesStatements = true;
     // Runs of the executor on this instance in progress (its top level and calls into it); a
     // library that runs is not freed by unuses.
     int Running = 0;

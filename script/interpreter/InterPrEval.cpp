@@ -240,69 +240,6 @@ double interPrEvalNumberRead(TInterPr& I, TInterPrNumberReading* Reading) {
     }
 }
 
-// The value of what the cache kept, or false when a variable is no longer what it was or a value
-// is not finite (the evaluation then reads the source, which computes such values through text).
-bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::Entry& Entry,
-                         double& Value) {
-    // The outermost level folds on the stack, the levels in parentheses in the cache's.
-    TNumericFold top;
-    std::vector<TNumericFold>& inner = I.NumberCache->Levels();
-    std::size_t level = 0;
-    const auto fold = [&]() -> TNumericFold& { return level == 0 ? top : inner[level - 1]; };
-    TVariable* lastRead = nullptr;
-    for (TNumberExpressionCache::Item& item : Entry.Items) {
-        switch (item.Kind) {
-        case TNumberExpressionCache::ItemKind::Literal:
-            fold().Push(item.Rounded, item.Operator);
-            break;
-        case TNumberExpressionCache::ItemKind::Variable:
-        case TNumberExpressionCache::ItemKind::ObjectMember: {
-            TVariable* variable = item.Variable;
-            if (!variable || item.Generation != TVariableList::Generation ||
-                (item.Global && !InterPrNamesStay(I))) {
-                // A call's frame changes the lists: what the name finds now is kept for the next pass.
-                const TInterPrFoundIn foundIn = interPrFindVariableIn(I, variable, item.UpperName);
-                if (!variable)
-                    return false;
-                const bool keep = foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global;
-                item.Variable = keep ? variable : nullptr;
-                item.Generation = TVariableList::Generation;
-                item.Global = foundIn == TInterPrFoundIn::Global;
-            }
-            double value = variable->Zahl;
-            if (item.Kind == TNumberExpressionCache::ItemKind::ObjectMember) {
-                if (!ObjPathNumber(*variable, item.Members, value))
-                    return false;
-            } else if (variable->Typ != vtZahl || !std::isfinite(value)) {
-                return false;
-            }
-            fold().Push(InterPrRoundOperand(value), item.Operator);
-            lastRead = variable;
-            break;
-        }
-        case TNumberExpressionCache::ItemKind::Open:
-            if (++level > inner.size())
-                inner.resize(level);
-            inner[level - 1] = TNumericFold();
-            lastRead = nullptr;
-            break;
-        case TNumberExpressionCache::ItemKind::Close: {
-            const double value = fold().Value();
-            if (!std::isfinite(value))
-                return false;
-            --level;
-            fold().Push(InterPrRoundOperand(value), item.Operator);
-            break;
-        }
-        }
-    }
-    Value = top.Value();
-    Runtime.LastReadVariable = lastRead;
-    I.S = Entry.EndS;
-    I.Z = Entry.EndZ;
-    return true;
-}
-
 // InterPrEvalNumber reading the source, and keeping what it read for the next evaluation at the
 // position. Never inlined, so that a replay does not pay for the stack and clean-up of a reading.
 Q_NEVER_INLINE double interPrEvalNumberFromSource(TInterPr& I, bool ExpectEquals) {
@@ -522,6 +459,178 @@ inline void interPrCheckPins(const TScriptRuntime& Runtime) {
 
 } // namespace
 
+namespace {
+
+// The replay of an entry packed as TNumberExpressionCache::Entry::Flat, its variables known to
+// hold: the same checks and the same fold as the item by item replay, with nothing to look up.
+inline bool interPrReplayFlat(TInterPr& I, TScriptRuntime& Runtime, const TNumberExpressionCache::Entry& Entry,
+                              double& Value) {
+    TVariable* lastRead = nullptr;
+    if (Entry.Flat.size() == 1) {
+        // One operand folds to itself: its rounded value has no negative zero.
+        const TNumberExpressionCache::FlatItem& item = Entry.Flat.front();
+        if (TVariable* variable = item.Variable) {
+            const double value = variable->Zahl;
+            if (variable->Typ != vtZahl || !std::isfinite(value))
+                return false;
+            Value = InterPrRoundOperand(value);
+            lastRead = variable;
+        } else {
+            Value = item.Rounded;
+        }
+        Runtime.LastReadVariable = lastRead;
+        I.S = Entry.EndS;
+        I.Z = Entry.EndZ;
+        return true;
+    }
+    if (Entry.Flat.size() == 2) {
+        double operands[2];
+        for (int k = 0; k < 2; ++k) {
+            const TNumberExpressionCache::FlatItem& item = Entry.Flat[std::size_t(k)];
+            if (TVariable* variable = item.Variable) {
+                const double value = variable->Zahl;
+                if (variable->Typ != vtZahl || !std::isfinite(value))
+                    return false;
+                operands[k] = InterPrRoundOperand(value);
+                lastRead = variable;
+            } else {
+                operands[k] = item.Rounded;
+            }
+        }
+        Value = InterPrFoldTwo(operands[0], Entry.Flat.front().Operator, operands[1]);
+        Runtime.LastReadVariable = lastRead;
+        I.S = Entry.EndS;
+        I.Z = Entry.EndZ;
+        return true;
+    }
+    TNumericFold fold;
+    for (const TNumberExpressionCache::FlatItem& item : Entry.Flat) {
+        if (TVariable* variable = item.Variable) {
+            const double value = variable->Zahl;
+            if (variable->Typ != vtZahl || !std::isfinite(value))
+                return false;
+            fold.Push(InterPrRoundOperand(value), item.Operator);
+            lastRead = variable;
+        } else {
+            fold.Push(item.Rounded, item.Operator);
+        }
+    }
+    Value = fold.Value();
+    Runtime.LastReadVariable = lastRead;
+    I.S = Entry.EndS;
+    I.Z = Entry.EndZ;
+    return true;
+}
+
+bool interPrReplayItems(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::Entry& Entry, double& Value);
+
+// Packs an entry replayed item by item, when it has neither parentheses nor members and every
+// variable of it was found among those the cache may keep.
+void interPrPackFlat(TNumberExpressionCache::Entry& Entry) {
+    Entry.Flat.clear();
+    bool global = false;
+    for (const TNumberExpressionCache::Item& item : Entry.Items) {
+        switch (item.Kind) {
+        case TNumberExpressionCache::ItemKind::Literal:
+            Entry.Flat.push_back({item.Rounded, nullptr, item.Operator});
+            break;
+        case TNumberExpressionCache::ItemKind::Variable:
+            if (!item.Variable || item.Generation != TVariableList::Generation) {
+                Entry.Flat.clear();
+                return;
+            }
+            global = global || item.Global;
+            Entry.Flat.push_back({0, item.Variable, item.Operator});
+            break;
+        default:
+            Entry.Flat.clear();
+            return;
+        }
+    }
+    Entry.FlatGeneration = TVariableList::Generation;
+    Entry.FlatGlobal = global;
+}
+
+} // namespace
+
+// The value of what the cache kept, or false when a variable is no longer what it was or a value
+// is not finite (the evaluation then reads the source, which computes such values through text).
+bool InterPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::Entry& Entry,
+                         double& Value, bool NamesStay) {
+    if (!Entry.Flat.empty() && Entry.FlatGeneration == TVariableList::Generation &&
+        (!Entry.FlatGlobal || NamesStay))
+        return interPrReplayFlat(I, Runtime, Entry, Value);
+    return interPrReplayItems(I, Runtime, Entry, Value);
+}
+
+namespace {
+
+// The replay item by item, which finds again what no longer holds and packs the entry when it can.
+// Never inlined, so that a packed replay does not pay for its stack.
+Q_NEVER_INLINE bool interPrReplayItems(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::Entry& Entry,
+                                       double& Value) {
+    // The outermost level folds on the stack, the levels in parentheses in the cache's.
+    TNumericFold top;
+    std::vector<TNumericFold>& inner = I.NumberCache->Levels();
+    std::size_t level = 0;
+    const auto fold = [&]() -> TNumericFold& { return level == 0 ? top : inner[level - 1]; };
+    TVariable* lastRead = nullptr;
+    for (TNumberExpressionCache::Item& item : Entry.Items) {
+        switch (item.Kind) {
+        case TNumberExpressionCache::ItemKind::Literal:
+            fold().Push(item.Rounded, item.Operator);
+            break;
+        case TNumberExpressionCache::ItemKind::Variable:
+        case TNumberExpressionCache::ItemKind::ObjectMember: {
+            TVariable* variable = item.Variable;
+            if (!variable || item.Generation != TVariableList::Generation ||
+                (item.Global && !InterPrNamesStay(I))) {
+                // A call's frame changes the lists: what the name finds now is kept for the next pass.
+                const TInterPrFoundIn foundIn = interPrFindVariableIn(I, variable, item.UpperName);
+                if (!variable)
+                    return false;
+                const bool keep = foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global;
+                item.Variable = keep ? variable : nullptr;
+                item.Generation = TVariableList::Generation;
+                item.Global = foundIn == TInterPrFoundIn::Global;
+            }
+            double value = variable->Zahl;
+            if (item.Kind == TNumberExpressionCache::ItemKind::ObjectMember) {
+                if (!ObjPathNumber(*variable, item.Members, value))
+                    return false;
+            } else if (variable->Typ != vtZahl || !std::isfinite(value)) {
+                return false;
+            }
+            fold().Push(InterPrRoundOperand(value), item.Operator);
+            lastRead = variable;
+            break;
+        }
+        case TNumberExpressionCache::ItemKind::Open:
+            if (++level > inner.size())
+                inner.resize(level);
+            inner[level - 1] = TNumericFold();
+            lastRead = nullptr;
+            break;
+        case TNumberExpressionCache::ItemKind::Close: {
+            const double value = fold().Value();
+            if (!std::isfinite(value))
+                return false;
+            --level;
+            fold().Push(InterPrRoundOperand(value), item.Operator);
+            break;
+        }
+        }
+    }
+    Value = top.Value();
+    Runtime.LastReadVariable = lastRead;
+    I.S = Entry.EndS;
+    I.Z = Entry.EndZ;
+    interPrPackFlat(Entry);
+    return true;
+}
+
+} // namespace
+
 double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
     TScriptRuntime& runtime = ScriptRuntime();
     runtime.LastReadVariable = nullptr;
@@ -531,7 +640,7 @@ double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
     if (I.NumberCache) {
         if (TNumberExpressionCache::Entry* entry = I.NumberCache->Find(I.T, I.Z, I.S, ExpectEquals)) {
             double value = 0;
-            if (interPrReplayNumber(I, runtime, *entry, value))
+            if (InterPrReplayNumber(I, runtime, *entry, value, InterPrNamesStay(I)))
                 return value;
         }
     }
@@ -683,22 +792,26 @@ bool InterPrReplayCondition(TInterPr& I, bool& Value) {
     if (I.Debug || !I.NumberCache)
         return false;
     TNumberExpressionCache::ConditionEntry* kept = I.NumberCache->FindCondition(I.T, I.Z, I.S);
-    if (!kept)
-        return false;
+    return kept && InterPrReplayKeptCondition(I, ScriptRuntime(), *kept, Value, InterPrNamesStay(I));
+}
+
+bool InterPrReplayKeptCondition(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::ConditionEntry& Kept,
+                                bool& Value, bool NamesStay) {
+    const TNumberExpressionCache::ConditionEntry* kept = &Kept;
     // The checks of the comparison's kind as interPrComparisonKind replays it.
     const TNumberExpressionCache::ComparisonEntry& kind = *kept->Kind;
-    if (kind.Generation != TVariableList::Generation || (kind.Global && !InterPrNamesStay(I)) ||
+    if (kind.Generation != TVariableList::Generation || (kind.Global && !NamesStay) ||
         !interPrIsPlainType(*kind.Variable) || (!kind.MemberFollows && kind.Variable->Typ != vtZahl))
         return false;
     const int S = I.S;
     const int Z = I.Z;
-    TScriptRuntime& runtime = ScriptRuntime();
+    TScriptRuntime& runtime = Runtime;
     double left = 0;
     double right = 0;
     runtime.LastReadVariable = nullptr;
-    if (interPrReplayNumber(I, runtime, *kept->Left, left)) {
+    if (InterPrReplayNumber(I, runtime, *kept->Left, left, NamesStay)) {
         runtime.LastReadVariable = nullptr;
-        if (interPrReplayNumber(I, runtime, *kept->Right, right)) {
+        if (InterPrReplayNumber(I, runtime, *kept->Right, right, NamesStay)) {
             I.S = kept->EndS;
             I.Z = kept->EndZ;
             Value = interPrCompare(TInterPrComparison(kept->Operator), left, right);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interpreter/InterPr.h"
+#include "interpreter/InterPrExpression.h"
 
 #include <QString>
 
@@ -20,6 +21,7 @@
 namespace korvanta {
 
 struct TVariable;
+struct TScriptRuntime;
 
 // With ExpectEquals a "=" must come first (InterRun 78).
 double InterPrEvalNumber(TInterPr& I, bool ExpectEquals);
@@ -46,6 +48,16 @@ bool InterPrEvalComparison(TInterPr& I);
 // from what its reading kept: true, with its value in Value and the position behind it, when the
 // kept parts still hold; false, with nothing read, otherwise.
 bool InterPrReplayCondition(TInterPr& I, bool& Value);
+// The same for the kept condition itself, wherever the reading position is. NamesStay is
+// InterPrNamesStay(I), which the caller knows.
+bool InterPrReplayKeptCondition(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::ConditionEntry& Kept,
+                                bool& Value, bool NamesStay);
+// The value of a kept numeric expression, with the position behind it and the last variable read
+// (TScriptRuntime::LastReadVariable), as InterPrEvalNumber gives it from the cache: false, with
+// nothing read, when a kept variable is no longer what it was or a value is not finite. NamesStay
+// as above.
+bool InterPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::Entry& Entry,
+                         double& Value, bool NamesStay);
 // Keeps the condition list read from (S, Z) to the reading position for InterPrReplayCondition,
 // when it was one number comparison whose sides and operator the evaluators kept.
 void InterPrKeepCondition(TInterPr& I, int S, int Z);

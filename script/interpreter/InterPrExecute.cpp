@@ -203,13 +203,15 @@ Q_NEVER_INLINE TInterPrRun interPrOtherStatement(TInterPr& I, const QString& Wor
     interPrUnknownStatement(I, Word);
 }
 
-TInterPrRun interPrStatement(TInterPr& I, TScriptRuntime& Runtime) {
-    I.BeforeWordS = I.S;
-    I.BeforeWordZ = I.Z;
+// The statement at the reading position read through the statement and expression caches.
+// Seen tells whether the statement word came from the cache, the statement having run before.
+TInterPrRun interPrReadStatement(TInterPr& I, TScriptRuntime& Runtime, bool* Seen = nullptr) {
     QString read;
     const QString* wordRead = nullptr;
     std::optional<TKeyword> keyword;
     TStatementWordCache::Entry* cached = interPrStatementWord(I, read, wordRead, keyword);
+    if (Seen)
+        *Seen = cached && wordRead != &read;
     const QString& word = *wordRead;
     if (word.isEmpty())
         return TInterPrRun::Goes;
@@ -340,10 +342,223 @@ TInterPrRun interPrStatement(TInterPr& I, TScriptRuntime& Runtime) {
 
 } // namespace
 
+inline bool TStatementPlanCache::current(const TInterPr& I) const {
+    return m_source.isSharedWith(I.T) && I.NumberCache && I.NumberCache->Epoch() == m_numberEpoch &&
+           I.StatementCache && I.StatementCache->Epoch() == m_statementEpoch;
+}
+
+inline TStatementPlanCache::Plan* TStatementPlanCache::Find(const TInterPr& I, int Z, int S) {
+    if (current(I)) [[likely]]
+        return m_plans.Find(Z, S);
+    drop();
+    return nullptr;
+}
+
+void TStatementPlanCache::drop() {
+    m_plans.Clear();
+}
+
+TStatementPlanCache::Plan* TStatementPlanCache::Store(const TInterPr& I, int Z, int S, const Plan& Made) {
+    if (!current(I)) {
+        m_plans.Clear();
+        if (!I.NumberCache || !I.StatementCache)
+            return nullptr;
+        m_source = I.T;
+        m_numberEpoch = I.NumberCache->Epoch();
+        m_statementEpoch = I.StatementCache->Epoch();
+    }
+    return m_plans.Store(Z, S, Made);
+}
+
+namespace {
+
+// What a translated statement's run came to: it ran; its checks failed before anything was done
+// (read it, and make it again); or it is to be read this time.
+enum class TInterPrPlanRun { Ran, Failed, Read };
+
+// The keyword statements that need nothing but their position: their reading would look up the
+// word as a name, find nothing and run the statement.
+bool interPrPlainKeyword(TKeyword Keyword) {
+    switch (Keyword) {
+    case TKeyword::kw_next:
+    case TKeyword::kw_wend:
+    case TKeyword::kw_else:
+    case TKeyword::kw_endif:
+    case TKeyword::kw_endelse:
+    case TKeyword::kw_endcase:
+    case TKeyword::kw_then:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The end of the block record at Plan's index, while that record still begins at Plan's condition.
+template <typename TRecord>
+bool interPrPlanRecordEnd(const std::vector<TRecord>& List, const TStatementPlanCache::Plan& Plan,
+                          int TRecord::*BeginLine, int TRecord::*BeginColumn, int& EndS, int& EndZ) {
+    if (std::size_t(Plan.Record) >= List.size())
+        return false;
+    const TRecord& record = List[std::size_t(Plan.Record)];
+    if (record.*BeginLine != Plan.ConditionZ || record.*BeginColumn != Plan.ConditionS)
+        return false;
+    EndS = record.EndColumn;
+    EndZ = record.EndLine;
+    return true;
+}
+
+// Runs a translated statement whose reading would start at the reading position, or declines
+// with the position unmoved and nothing changed.
+TInterPrPlanRun interPrRunPlan(TInterPr& I, TScriptRuntime& Runtime, const TStatementPlanCache::Plan& Plan) {
+    using Kind = TStatementPlanCache::Kind;
+    if (Plan.What == Kind::None || Runtime.StatementCount + 1 >= Runtime.StatementCheckAt)
+        return TInterPrPlanRun::Read;
+    if (Plan.Generation != TVariableList::Generation || !InterPrNamesStay(I))
+        return TInterPrPlanRun::Failed;
+    const int S = I.S;
+    const int Z = I.Z;
+    switch (Plan.What) {
+    case Kind::AssignNumber: {
+        TVariable& variable = *Plan.Variable;
+        if (variable.Typ != vtZahl)
+            return TInterPrPlanRun::Failed;
+        Runtime.LastReadVariable = nullptr;
+        double value = 0;
+        if (!InterPrReplayNumber(I, Runtime, *Plan.Number, value, true))
+            break;
+        ++Runtime.StatementCount;
+        variable.Zahl = value;
+        return TInterPrPlanRun::Ran;
+    }
+    case Kind::If:
+    case Kind::While: {
+        int endS = 0;
+        int endZ = 0;
+        const bool recordHolds =
+            Plan.What == Kind::If
+                ? interPrPlanRecordEnd(I.IfListe, Plan, &TIfRecord::StartLine, &TIfRecord::StartColumn, endS, endZ)
+                : interPrPlanRecordEnd(I.WhileListe, Plan, &TWhileRecord::ConditionLine,
+                                       &TWhileRecord::ConditionColumn, endS, endZ);
+        if (!recordHolds)
+            return TInterPrPlanRun::Failed;
+        I.S = Plan.ConditionS;
+        I.Z = Plan.ConditionZ;
+        bool value = false;
+        if (!InterPrReplayKeptCondition(I, Runtime, *Plan.Condition, value, true))
+            break;
+        ++Runtime.StatementCount;
+        if (!value) {
+            I.S = endS;
+            I.Z = endZ;
+        }
+        return TInterPrPlanRun::Ran;
+    }
+    case Kind::Keyword:
+        I.S = Plan.EndS;
+        I.Z = Plan.EndZ;
+        ++Runtime.StatementCount;
+        switch (Plan.Keyword) {
+        case TKeyword::kw_next:
+            InterPrNextStatement(I);
+            break;
+        case TKeyword::kw_wend:
+            InterPrWendStatement(I);
+            break;
+        case TKeyword::kw_else:
+            InterPrElseStatement(I);
+            break;
+        default:
+            break;
+        }
+        return TInterPrPlanRun::Ran;
+    case Kind::None:
+        break;
+    }
+    // A replay that did not hold: the reading computes the value from the source.
+    I.S = S;
+    I.Z = Z;
+    return TInterPrPlanRun::Failed;
+}
+
+// Makes the statement read from (Z, S) into a translated one, from what its reading kept.
+void interPrMakeStatement(TInterPr& I, int Z, int S) {
+    using Kind = TStatementPlanCache::Kind;
+    if (!I.StatementPlans)
+        I.StatementPlans = std::make_unique<TStatementPlanCache>();
+    TStatementPlanCache::Plan made;
+    const TStatementPlanCache::Plan* before = I.StatementPlans->Find(I, Z, S);
+    made.Made = std::uint8_t(before ? before->Made + 1 : 1);
+    const TStatementWordCache::Entry* word = I.StatementCache ? I.StatementCache->Find(I.T, Z, S) : nullptr;
+    TNumberExpressionCache* numbers = I.NumberCache.get();
+    if (made.Made <= TStatementPlanCache::MaxMade && word && numbers && !word->Word.isEmpty() && word->Resolved &&
+        word->Generation == TVariableList::Generation && InterPrNamesStay(I) && !word->Procedure) {
+        made.EndS = word->EndS;
+        made.EndZ = word->EndZ;
+        made.Generation = word->Generation;
+        made.Variable = word->Variable;
+        if (word->Variable) {
+            // A plain number assignment; a keyword is asked before the names.
+            if (!word->Keyword && word->Variable->Typ == vtZahl && word->ValueTyp == vtZahl) {
+                made.Number = numbers->Find(I.T, word->ValueZ, word->ValueS, false);
+                if (made.Number)
+                    made.What = Kind::AssignNumber;
+            }
+        } else if (word->Keyword && word->NoEarlyStatement) {
+            made.Keyword = *word->Keyword;
+            const bool isIf = made.Keyword == TKeyword::kw_if;
+            if ((isIf || made.Keyword == TKeyword::kw_while) && word->Record >= 0) {
+                made.ConditionS = word->ConditionS;
+                made.ConditionZ = word->ConditionZ;
+                made.Record = word->Record;
+                made.Condition = numbers->FindCondition(I.T, word->ConditionZ, word->ConditionS);
+                if (made.Condition)
+                    made.What = isIf ? Kind::If : Kind::While;
+            } else if (interPrPlainKeyword(made.Keyword)) {
+                made.What = Kind::Keyword;
+            }
+        }
+    }
+    I.StatementPlans->Store(I, Z, S, made);
+}
+
+TInterPrRun interPrStatement(TInterPr& I, TScriptRuntime& Runtime) {
+    I.BeforeWordS = I.S;
+    I.BeforeWordZ = I.Z;
+    if (I.Debug || !I.MakesStatements)
+        return interPrReadStatement(I, Runtime);
+    if (const TStatementPlanCache::Plan* plan = I.StatementPlans ? I.StatementPlans->Find(I, I.Z, I.S) : nullptr) {
+        switch (interPrRunPlan(I, Runtime, *plan)) {
+        case TInterPrPlanRun::Ran:
+            return TInterPrRun::Goes;
+        case TInterPrPlanRun::Read:
+            if (plan->What != TStatementPlanCache::Kind::None || plan->Made >= TStatementPlanCache::MaxMade)
+                return interPrReadStatement(I, Runtime);
+            break;
+        case TInterPrPlanRun::Failed:
+            break;
+        }
+    }
+    // A statement is made once it runs again, so that code that runs once pays nothing for it.
+    const int S = I.S;
+    const int Z = I.Z;
+    bool seen = false;
+    const TInterPrRun run = interPrReadStatement(I, Runtime, &seen);
+    if (run == TInterPrRun::Goes && seen && !I.Debug)
+        interPrMakeStatement(I, Z, S);
+    return run;
+}
+
+} // namespace
+
+void TStatementWordCache::clear() {
+    m_epoch = InterPrNewCacheEpoch();
+    m_entries.Clear();
+    m_words.Clear();
+}
+
 TStatementWordCache::Entry* TStatementWordCache::Store(const QStringList& Source, int Z, int S, Entry Read) {
     if (!m_source.isSharedWith(Source)) {
-        m_entries.Clear();
-        m_words.Clear();
+        clear();
         m_source = Source;
     }
     return m_entries.Store(Z, S, std::move(Read));

@@ -196,6 +196,7 @@ void TNumberExpressionCache::StoreCondition(const QStringList& Source, int Z, in
 }
 
 void TNumberExpressionCache::clear() {
+    m_epoch = InterPrNewCacheEpoch();
     m_conditions.Clear();
     m_entries.Clear();
     m_comparisons.Clear();

@@ -91,6 +91,22 @@ private:
     bool m_negatedPiece = false;
 };
 
+// What TNumericFold gives for the two finite rounded operands A and B joined by Operator, in one
+// step: the fold takes a negative first factor or dividend by its magnitude and subtracts the
+// piece from 0, and reads every operator but "+", "*" and "/" as "-".
+inline double InterPrFoldTwo(double A, QChar Operator, double B) {
+    switch (Operator.unicode()) {
+    case u'+':
+        return A + B;
+    case u'*':
+        return A < 0 ? 0 - (-A * B) : A * B;
+    case u'/':
+        return A < 0 ? 0 - (-A / B) : A / B;
+    default:
+        return A - B;
+    }
+}
+
 class TNumericExpression {
 public:
     // The next operand and the operator behind it (a null character after the last operand).
@@ -152,10 +168,21 @@ public:
         bool Global = false;
         QStringList Members;
     };
+    // A literal, or a variable's number, and the operator behind it.
+    struct FlatItem {
+        double Rounded = 0;
+        TVariable* Variable = nullptr;
+        QChar Operator;
+    };
     struct Entry {
         std::vector<Item> Items;
         int EndS = 0;
         int EndZ = 0;
+        // Items without parentheses and members, packed, once every variable among them was found
+        // in generation FlatGeneration (a global among them: FlatGlobal); empty while not.
+        std::vector<FlatItem> Flat;
+        std::uint64_t FlatGeneration = 0;
+        bool FlatGlobal = false;
     };
 
     // The text, number or Boolean variable whose type decided the kind of a comparison at a
@@ -204,6 +231,8 @@ public:
     void StoreCondition(const QStringList& Source, int Z, int S, ConditionEntry Read);
     // One fold per parenthesis level while an entry is replayed.
     std::vector<TNumericFold>& Levels() { return m_levels; }
+    // Changes whenever the entries go (InterPrNewCacheEpoch).
+    std::uint64_t Epoch() const { return m_epoch; }
 
 private:
     // Whether the entries belong to Source; they go when not.
@@ -218,6 +247,7 @@ private:
     void takeSource(const QStringList& Source);
 
     QStringList m_source;
+    std::uint64_t m_epoch = InterPrNewCacheEpoch();
     // By line, and by column with the expected "=" as the lowest bit.
     TInterPrPositionMap<Entry> m_entries;
     TInterPrPositionMap<ComparisonEntry> m_comparisons;

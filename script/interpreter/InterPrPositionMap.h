@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +12,13 @@
 // look-up is an index and a short scan, where a hash of the position cost more than what it saved.
 // A stored value keeps its address until Clear.
 namespace korvanta {
+
+// A number that tells one filling of a cache from every other: a cache takes a new one whenever
+// its entries go, so whoever keeps the addresses of its entries sees that they went.
+inline std::uint64_t InterPrNewCacheEpoch() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 template <typename T> class TInterPrPositionMap {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interpreter/InterPrExpression.h"
 #include "interpreter/InterPrPositionMap.h"
 #include "interpreter/Keywords.h"
 #include "interpreter/Variable.h"
@@ -72,8 +73,7 @@ public:
     Entry* Find(const QStringList& Source, int Z, int S) {
         if (m_source.isSharedWith(Source))
             return m_entries.Find(Z, S);
-        m_entries.Clear();
-        m_words.Clear();
+        clear();
         return nullptr;
     }
     Entry* Store(const QStringList& Source, int Z, int S, Entry Read);
@@ -82,11 +82,67 @@ public:
     }
     // Kept only while the statements' entries belong to Source.
     void StoreWord(const QStringList& Source, int Z, int S, WordEntry Read);
+    // Changes whenever the entries go (InterPrNewCacheEpoch).
+    std::uint64_t Epoch() const { return m_epoch; }
 
 private:
+    void clear();
+
     QStringList m_source;
+    std::uint64_t m_epoch = InterPrNewCacheEpoch();
     TInterPrPositionMap<Entry> m_entries;
     TInterPrPositionMap<WordEntry> m_words;
+};
+
+// What the executor made of the statement at each position of one instance once its reading had
+// kept every part of it: a number assignment with its variable and its kept value, an if or while
+// with its kept condition and block record, or a statement of a keyword alone (next, wend, else,
+// endif ...). A loop's body then runs without reading its statements or asking the caches for
+// them again. Every run of a translated statement checks what its reading would have relied on
+// (no variable list changed, no other program reachable, the variable's type, the block record at
+// its place, the replays' own checks); where one fails the statement is read as before, and made
+// again from what that reading kept. The statement that reaches the budget's and the keys' check
+// is always read. The translations go when the source or one of the two caches they point into
+// changes; a single step never uses them.
+class TStatementPlanCache {
+public:
+    enum class Kind : std::uint8_t { None, AssignNumber, If, While, Keyword };
+    struct Plan {
+        Kind What = Kind::None;
+        TKeyword Keyword{};
+        // How often the statement was made; a statement that keeps failing its checks, or that
+        // makes nothing, is read from then on.
+        std::uint8_t Made = 0;
+        // Behind the statement word.
+        int EndS = 0;
+        int EndZ = 0;
+        // Where an if's or while's condition begins, and its block record's index.
+        int ConditionS = 0;
+        int ConditionZ = 0;
+        int Record = -1;
+        // The statement word's look-up (a keyword's found nothing), valid in this generation.
+        TVariable* Variable = nullptr;
+        std::uint64_t Generation = 0;
+        TNumberExpressionCache::Entry* Number = nullptr;
+        TNumberExpressionCache::ConditionEntry* Condition = nullptr;
+    };
+    static constexpr std::uint8_t MaxMade = 8;
+
+    // The statement made at (Z, S) of I's source, while it and both caches are those it was made
+    // from; the translations go otherwise.
+    Plan* Find(const TInterPr& I, int Z, int S);
+    // Stores a statement made from I's caches at (Z, S).
+    Plan* Store(const TInterPr& I, int Z, int S, const Plan& Made);
+
+private:
+    bool current(const TInterPr& I) const;
+    // Never inlined, so that a look-up carries only the look-up.
+    Q_NEVER_INLINE void drop();
+
+    QStringList m_source;
+    std::uint64_t m_numberEpoch = 0;
+    std::uint64_t m_statementEpoch = 0;
+    TInterPrPositionMap<Plan> m_plans;
 };
 
 // Runs statements from (Z, S) until the source ends (then the editor gets message 6522), or exit,

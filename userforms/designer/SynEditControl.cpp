@@ -90,17 +90,22 @@ void TSynEditControl::CreateEditor(QWidget* aParentControl) {
     }
     SynEdit->SetOptions(eoAutoIndent | eoDragDropEditing | eoDropFiles | eoEnhanceEndKey | eoGroupUndo |
                         eoScrollPastEol | eoShowScrollHint | eoSmartTabDelete | eoSmartTabs | eoTabsToSpaces);
-    if (ProgramModul) {
-        SynEdit->setPlainText(AnsiString(ProgramModul->Source()).toQString());
-        SynEdit->SetModified(false);
-        SynEdit->SetEditorReadOnly(false);
-    }
-    SynGeneralSynEx->setDocument(SynEdit->document());
+    // Fonts and options first: a font change lays out every line of a loaded text again.
     SynEdit->SetHighlighter(SynGeneralSynEx);
     SynEdit->SetFontName(QStringLiteral("Courier New"));
     SynEdit->SetFontSize(12);
     EventHandler().FillSyntaxParser(ParenForm, SynGeneralSynEx);
     SynEditOptions().UpdateSynEdit(SynEdit);
+    if (ProgramModul) {
+        m_LoadedSource = ProgramModul->Source();
+        SynEdit->setPlainText(AnsiString(m_LoadedSource).toQString());
+        m_LoadedRevision = SynEdit->document()->revision();
+        SynEdit->SetModified(false);
+        SynEdit->SetEditorReadOnly(false);
+    }
+    // Joined to the text last, with its keywords and colours set: the text is highlighted once (on
+    // the next turn of the event loop, or at the caller's rehighlight), not once per setting.
+    SynGeneralSynEx->setDocument(SynEdit->document());
 
     connect(SynEdit, &QPlainTextEdit::textChanged, this, [this] { synEditChange(); });
     SynEdit->OnStatusChange = [this](TSynEditView*, TSynStatusChanges Changes) { synEditStatusChange(Changes); };
@@ -137,7 +142,14 @@ void TSynEditControl::SetSource(const QString& Value) {
 }
 
 void TSynEditControl::SetText(const QString& aText) {
-    if (SynEdit)
+    if (!SynEdit)
+        return;
+    // The program's text again, unchanged since the editor was made with it: loading it once more
+    // would only build and highlight the whole document a second time.
+    const bool loaded = !m_LoadedSource.isNull() && aText == m_LoadedSource &&
+                        SynEdit->document()->revision() == m_LoadedRevision && !SynEdit->Modified();
+    m_LoadedSource = QString();
+    if (!loaded)
         SynEdit->setPlainText(AnsiString(aText).toQString());
 }
 

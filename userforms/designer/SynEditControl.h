@@ -148,6 +148,10 @@ private:
     void replaceTextAsked(const QString& Search, const QString& Replace, TSynReplaceAction& Action);
     bool m_Building = false;
     QString m_KnownText; // the text as the last edit or rewrite left it
+    // The program's text as the editor was made with it and the document's revision then, until
+    // the first SetText.
+    QString m_LoadedSource;
+    int m_LoadedRevision = 0;
 };
 
 } // namespace userforms

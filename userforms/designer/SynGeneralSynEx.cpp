@@ -28,7 +28,11 @@ void TSynGeneralSynEx::SetEnabled(bool Value) {
 }
 
 void TSynGeneralSynEx::SetForeground(TAttri Attri, int Color) {
-    m_Formats[Attri].setForeground(ToQColor(Color, Qt::black));
+    const QColor color = ToQColor(Color, Qt::black);
+    // Each change highlights the whole text again; options applied anew mostly change nothing.
+    if (m_Formats[Attri].hasProperty(QTextFormat::ForegroundBrush) && m_Formats[Attri].foreground() == QBrush(color))
+        return;
+    m_Formats[Attri].setForeground(color);
     rehighlight();
 }
 
@@ -43,6 +47,19 @@ void TSynGeneralSynEx::ClearKeywords() {
 
 QString TSynGeneralSynEx::KeywordOf(const QString& Word) const {
     return m_Keywords.value(Word.toLower());
+}
+
+bool TSynGeneralSynEx::isKeyword(QStringView Word) {
+    // Most words are plain ASCII: folded into one reused buffer, without a new text per word.
+    m_Folded.resize(Word.size());
+    QChar* folded = m_Folded.data();
+    for (qsizetype k = 0; k < Word.size(); ++k) {
+        const char16_t c = Word[k].unicode();
+        if (c >= 0x80)
+            return m_Keywords.contains(Word.toString().toLower());
+        folded[k] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return m_Keywords.contains(m_Folded);
 }
 
 void TSynGeneralSynEx::highlightBlock(const QString& Text) {
@@ -93,7 +110,7 @@ void TSynGeneralSynEx::highlightBlock(const QString& Text) {
             qsizetype end = i;
             while (end < n && synIsWordChar(Text[end]))
                 ++end;
-            if (m_Keywords.contains(Text.mid(i, end - i).toLower()))
+            if (isKeyword(QStringView(Text).mid(i, end - i)))
                 setFormat(int(i), int(end - i), m_Formats[KeyAttri]);
             i = end;
         } else {

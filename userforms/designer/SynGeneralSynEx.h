@@ -42,7 +42,11 @@ protected:
     void highlightBlock(const QString& Text) override;
 
 private:
+    // Whether Word, in any case, is on the keyword list.
+    bool isKeyword(QStringView Word);
+
     QHash<QString, QString> m_Keywords;
+    QString m_Folded;
     QTextCharFormat m_Formats[4];
     bool m_Enabled = true;
 };

@@ -193,3 +193,25 @@ TEST_F(ExpressionDifferential, NonFiniteOperandsTakeTheTextsOwnPath) {
 }
 
 } // namespace
+
+// The one-step fold of two operands that packed replays use must give the general fold's double
+// bit for bit, negative zeros included (a later division turns their sign into an infinity's).
+TEST(NumericFoldTwo, GivesTheGeneralFoldsDoubleOnRandomOperands) {
+    std::mt19937_64 random(2042);
+    const double edgeOperands[] = {0, 1, -1, 0.5, -0.5, 3, -7.25, 1e300, -1e300, 1e-300, -1e-300};
+    const auto operandFrom = [&]() -> double {
+        if (random() % 3 == 0)
+            return edgeOperands[random() % std::size(edgeOperands)];
+        return InterPrRoundOperand(std::ldexp(double(std::int64_t(random() % 2000001) - 1000000), -int(random() % 12)));
+    };
+    for (int k = 0; k < 200000; ++k) {
+        const double a = operandFrom();
+        const double b = operandFrom();
+        const QChar op = QChar(u"+-*/<="[random() % 6]);
+        TNumericFold fold;
+        fold.Push(a, op);
+        fold.Push(b, QChar());
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(InterPrFoldTwo(a, op, b)), std::bit_cast<std::uint64_t>(fold.Value()))
+            << a << ' ' << char(op.unicode()) << ' ' << b;
+    }
+}

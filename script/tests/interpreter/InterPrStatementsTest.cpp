@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <bit>
+#include <functional>
 #include <new>
 #include <random>
 #include <tuple>
@@ -441,6 +443,116 @@ TEST_F(ScriptStatements, AKeptConditionDecidesAsItsReadingOnRandomConditions) {
         };
         ASSERT_EQ(runStates(false), runStates(true)) << number << " then '" << qPrintable(text) << "'";
     }
+}
+
+// Statements that run again are made into translated ones (number assignments, if and while with
+// their kept conditions, next, wend, else, endif); they must do what reading them does: 400 random
+// programs of nested for, while and if blocks (some with else) assigning random number expressions
+// (literals, signs, parentheses, all four operators, divisions by zero, a word no one knows in a
+// branch that is taken at times), each run three times on one instance with translated statements
+// and on one without, beside every variable, the statement count and the error with its position.
+TEST_F(ScriptStatements, TranslatedStatementsDoWhatTheirReadingDoesOnRandomPrograms) {
+    for (const char* name : {"x", "y", "p", "q", "k", "w"})
+        AddGlobal(QString::fromLatin1(name), vtZahl);
+    std::mt19937 random(204);
+    const auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    const char* const targets[] = {"r", "m", "x", "y"};
+    const char* const comparisons[] = {"<", "<=", "=", ">=", ">", "<>"};
+    const auto operand = [&]() -> QString {
+        switch (pick(6)) {
+        case 0:
+            return QStringLiteral("i");
+        case 1:
+            return QStringLiteral("j");
+        case 2:
+            return QLatin1String(targets[pick(4)]);
+        case 3:
+            return QStringLiteral("-") + QString::number(pick(9));
+        default:
+            return QString::number(pick(30) - 8) + (pick(3) == 0 ? QStringLiteral(".25") : QString());
+        }
+    };
+    std::function<QString(int)> expression = [&](int Depth) {
+        QString text;
+        const int operands = 1 + pick(4);
+        for (int k = 0; k < operands; ++k) {
+            if (k > 0)
+                text += QStringLiteral(" %1 ").arg(QLatin1Char("+-*/"[pick(4)]));
+            text += Depth < 2 && pick(5) == 0 ? u'(' + expression(Depth + 1) + u')' : operand();
+        }
+        return text;
+    };
+    const auto condition = [&] {
+        QString text = operand() + QLatin1Char(' ') + QLatin1String(comparisons[pick(6)]) + QLatin1Char(' ') +
+                       expression(1);
+        if (pick(6) == 0)
+            text += (pick(2) ? QStringLiteral(" and ") : QStringLiteral(" or ")) + QStringLiteral("x < 5");
+        return text;
+    };
+    std::function<QString(int, const QString&)> block = [&](int Depth, const QString& Indent) {
+        QString text;
+        const int statements = 1 + pick(3);
+        for (int k = 0; k < statements; ++k) {
+            const int kind = Depth < 3 ? pick(8) : 0;
+            if (kind <= 3) {
+                text += Indent + QLatin1String(targets[pick(4)]) + QStringLiteral(" = ") + expression(0) + u'\n';
+            } else if (kind == 4) {
+                text += Indent + QStringLiteral("if ") + condition() + u'\n' + block(Depth + 1, Indent + u' ') +
+                        Indent + QStringLiteral("endif\n");
+                if (pick(3) == 0)
+                    text += Indent + QStringLiteral("else\n") + block(Depth + 1, Indent + u' ') + Indent +
+                            QStringLiteral("endelse\n");
+            } else if (kind == 5) {
+                // A counter per depth: an inner loop on the outer one's counter could run forever.
+                const QString counter = QLatin1String(&"ijk"[Depth], 1);
+                text += Indent + QStringLiteral("for ") + counter + QStringLiteral(" = 1 to %1\n").arg(pick(6)) +
+                        block(Depth + 1, Indent + u' ') + Indent + QStringLiteral("next\n");
+            } else if (kind == 6) {
+                const QString counter = QLatin1String(&"pqw"[Depth], 1);
+                text += Indent + counter + QStringLiteral(" = 0\n") + Indent + QStringLiteral("while ") + counter +
+                        QStringLiteral(" < %1\n").arg(1 + pick(5)) + Indent + u' ' + counter + QStringLiteral(" = ") +
+                        counter + QStringLiteral(" + 1\n") + block(Depth + 1, Indent + u' ') + Indent +
+                        QStringLiteral("wend\n");
+            } else {
+                text += Indent + QStringLiteral("if x > %1\n").arg(pick(40)) + Indent +
+                        QStringLiteral(" r = r + unbekannt\n") + Indent + QStringLiteral("endif\n");
+            }
+        }
+        return text;
+    };
+    const char* const names[] = {"r", "m", "x", "y", "i", "j", "k", "p", "q", "w"};
+    // Every variable's bits (NaN and infinities included), the statements run, the error and where.
+    const auto outcome = [&](TInterPr& I, int Run) {
+        for (int k = 0; k < int(std::size(names)); ++k)
+            Global(names[k]).Zahl = k < 4 ? (Run + 1) * (k - 1.5) : 0;
+        ScriptRuntime().ResetRunState();
+        QString error;
+        try {
+            InterPrRun(I);
+        } catch (const EInterRun& e) {
+            error = e.Message() + QStringLiteral(" at %1:%2").arg(I.Z).arg(I.S);
+        }
+        QStringList state;
+        for (const char* name : names)
+            state << QString::number(std::bit_cast<std::uint64_t>(Global(name).Zahl), 16);
+        return std::make_tuple(state, ScriptRuntime().StatementCount, error);
+    };
+    // A net against a generated loop that never ends: both instances stop at the same statement.
+    ScriptRuntime().StatementBudget = 200000;
+    int translated = 0;
+    for (int p = 0; p < 400; ++p) {
+        const QString source = block(0, QString());
+        auto made = InterPrCreate(source, nullptr);
+        auto read = InterPrCreate(source, nullptr);
+        read->MakesStatements = false;
+        for (int run = 0; run < 3; ++run)
+            ASSERT_EQ(outcome(*made, run), outcome(*read, run)) << "run " << run << ":\n" << qPrintable(source);
+        if (made->StatementPlans)
+            ++translated;
+        EXPECT_FALSE(read->StatementPlans);
+    }
+    ScriptRuntime().StatementBudget = 0;
+    EXPECT_GT(translated, 300);
 }
 
 // A statement run again keeps the global it assigns while no other program is reachable; a

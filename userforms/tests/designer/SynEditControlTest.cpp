@@ -16,7 +16,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 using namespace korvanta;
 using namespace korvanta::userforms;
@@ -189,11 +192,69 @@ TEST_F(SynEditControlTest, CompletionListTakesNamesAndMarkup) {
                            "\\column{}\\style{+B}Add\\style{-B} : Procedure"}));
 }
 
+// The keyword look-up folds ASCII words in place and hands other words to the full case folding;
+// on random lines of keywords in any case, umlauts, a dotted capital I, digits and underscores,
+// every word is bold exactly where the list holds the word's lower case, as the folding of each
+// word into a new text decided it.
+TEST(SynGeneralSynExKeywords, AWordIsAKeywordWhereItsLowerCaseIsListedOnRandomLines) {
+    const QStringList keywords = {QStringLiteral("EndIf"), QStringLiteral("Änderung"), QStringLiteral("straße"),
+                                  QStringLiteral("i\u0307ndex"), QStringLiteral("for_2"), QStringLiteral("X")};
+    const QStringList pieces = {QStringLiteral("endif"), QStringLiteral("ENDIF"), QStringLiteral("EndIfs"),
+                                QStringLiteral("ÄNDERUNG"), QStringLiteral("änderung"), QStringLiteral("STRASSE"),
+                                QStringLiteral("Straße"), QStringLiteral("\u0130ndex"), QStringLiteral("INDEX"),
+                                QStringLiteral("For_2"), QStringLiteral("for_"), QStringLiteral("x"),
+                                QStringLiteral("x1"), QStringLiteral("@"), QStringLiteral("[")};
+    QSet<QString> lower;
+    for (const QString& k : keywords)
+        lower.insert(k.toLower());
+    std::mt19937 random(2043);
+    QTextDocument document;
+    TSynGeneralSynEx syn;
+    for (const QString& k : keywords)
+        syn.AddKeyword(k);
+    syn.setDocument(&document);
+    QStringList lines;
+    QList<QList<std::pair<int, QString>>> words; // per line: each word's column and text
+    for (int l = 0; l < 300; ++l) {
+        QString line;
+        QList<std::pair<int, QString>> lineWords;
+        const int count = 1 + int(random() % 8);
+        for (int w = 0; w < count; ++w) {
+            const QString piece = pieces[int(random() % pieces.size())];
+            // Separators that end a word without starting a text, number or comment.
+            if (!line.isEmpty())
+                line += QLatin1String(random() % 2 ? " " : " + ");
+            if (piece[0].isLetter())
+                lineWords.append({int(line.size()), piece});
+            line += piece;
+        }
+        lines << line;
+        words << lineWords;
+    }
+    document.setPlainText(lines.join(u'\n'));
+    syn.rehighlight();
+    int bold = 0;
+    for (int l = 0; l < lines.size(); ++l) {
+        const QTextBlock block = document.findBlockByNumber(l);
+        for (const auto& [column, word] : words[l]) {
+            bool isBold = false;
+            for (const QTextLayout::FormatRange& r : block.layout()->formats())
+                if (r.start == column && r.length == word.size())
+                    isBold = r.format.fontWeight() == QFont::Bold;
+            ASSERT_EQ(isBold, lower.contains(word.toLower())) << qPrintable(lines[l]) << " @" << column;
+            bold += isBold;
+        }
+    }
+    EXPECT_GT(bold, 100);
+}
+
 TEST_F(SynEditControlTest, HighlighterFormatsCommentsTextsNumbersAndKeywords) {
     Open(QStringLiteral("(* open\nstill *) endIF 42 'x' {c}"));
     TSynGeneralSynEx& syn = *control->SynGeneralSynEx;
     syn.AddKeyword(QStringLiteral("EndIf"));
     syn.SetForeground(TSynGeneralSyn::KeyAttri, 0xFF0000);
+    // An opened text is highlighted once, on the next turn of the event loop.
+    QCoreApplication::processEvents();
     auto formatAt = [&](int Line, int Column) {
         const QTextBlock block = Edit().document()->findBlockByNumber(Line);
         for (const QTextLayout::FormatRange& r : block.layout()->formats())
