@@ -71,7 +71,12 @@ void BM_HexToDecStrBesideGmp(benchmark::State& State) {
     TimeBesidePeer(
         State, [&] { benchmark::DoNotOptimize(HexToDecStr(hex)); }, [&] { GmpHexToDec(latin); }, "gmp");
 }
-BENCHMARK(BM_HexToDecStrBesideGmp)->Arg(4096)->Arg(65536)->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HexToDecStrBesideGmp)
+    ->Arg(4096)
+    ->Arg(65536)
+    ->Arg(262144)
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MakeGradient(benchmark::State& State) {
     for (auto _ : State)

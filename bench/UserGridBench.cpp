@@ -234,7 +234,9 @@ void BM_UserGridCellSum(benchmark::State& State) {
     State.counters["loop_ms"] = peer / n;
     State.counters["ratio"] = ours / peer;
 }
-BENCHMARK(BM_UserGridCellSum)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A sum takes about a millisecond: fifty of them keep a busy machine's pauses from deciding the
+// ratio.
+BENCHMARK(BM_UserGridCellSum)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_UserGridIndexOfText(benchmark::State& State) {
     constexpr int rows = 100000;

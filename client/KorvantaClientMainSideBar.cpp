@@ -168,6 +168,8 @@ void TfrmKorvantaClientMain::updateExtendedBarCaption() {
     graphics::older::TGraficObj* subCaption = ExtendedBar->MainBarCaption();
     subCaption->Text()->SetLines({Mandanten().DisplayDefaultMandant().toQString()});
     subCaption->Container()->SetRect({20, 2, 200, 30});
+    subCaption->Text()->Font()->SetSize(12);
+    graphics::older::FitCaptionToBox(*subCaption);
     subCaption->PrepareTextBitmap(true);
     ExtendedBar->ArangeButtons();
     ExtendedBar->Draw();

@@ -12,6 +12,7 @@
 #include "text/StringUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
+#include "forms/FormScaling.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -50,6 +51,7 @@ TfrmPickTV::TfrmPickTV(ComponentCore* Owner)
           if (PVirtualNode focused = FTVPick->FocusedNode())
               FTVPick->ScrollIntoView(focused, false);
       }) {
+    MarkDropDownList(*FTVPick);
     SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -504,10 +506,14 @@ void TfrmPickTV::dropDownFrom(bool Keyboard) {
 }
 
 void TfrmPickTV::Collapsed() {
+    const bool wasOpen = FDroppedDown || isVisible();
     m_Unroll.Stop();
     Hide();
     FDroppedDown = false;
-    noteCollapsed();
+    // Only a list that was open holds off reopening: closing a closed one (its host's columns
+    // fitted to their texts) must not refuse the user's next drop-down.
+    if (wasOpen)
+        noteCollapsed();
 }
 
 void TfrmPickTV::Take() {

@@ -8,6 +8,8 @@
 #include "runtime/ProtocolManager.h"
 #include "widgets/Panel.h"
 
+#include <algorithm>
+
 namespace korvanta {
 
 TProtocolHeaderButtons CreateProtocolHeaderButtons(TCustomForm* Owner, TPanel* Header,
@@ -19,7 +21,10 @@ TProtocolHeaderButtons CreateProtocolHeaderButtons(TCustomForm* Owner, TPanel* H
     buttons.Panel->SetName(QStringLiteral("PaintBoxItemsProtocolParent"));
     buttons.Panel->SetParent(Header);
     buttons.Panel->SetText(QString());
-    buttons.Panel->SetBounds(Header->ClientWidth() - 62, 0, 58, 19);
+    // 19 high, but never taller than the header it sits in (the service viewer's is 18): the
+    // 17-pixel buttons fit either way.
+    const int high = Header->ClientHeight() > 0 ? std::min(19, Header->ClientHeight()) : 19;
+    buttons.Panel->SetBounds(Header->ClientWidth() - 62, 0, 58, high);
     buttons.Panel->SetAnchors(vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight);
     buttons.Panel->SetParentColor(true);
     buttons.Panel->SetBevelOuter(vcl::TBevelCut::bvNone);

@@ -13,6 +13,7 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
+#include "forms/FormScaling.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -79,6 +80,7 @@ void TTvComboEdit::CreatePopupForm() {
 
     auto* tv = new TVirtualStringTree(&form->ClientWidget());
     m_PickTv = tv;
+    MarkDropDownList(*tv);
     form->OnResize = [form, tv](QObject*) { tv->setGeometry(form->ClientWidget().rect()); };
     tv->SetNodeDataType<TPickNodeRecord>();
     tv->SetImages(m_ImageList);

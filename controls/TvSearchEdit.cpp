@@ -16,6 +16,7 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
+#include "forms/FormScaling.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -180,6 +181,7 @@ void TTvSearchEdit::CheckPickTv() {
     TCustomForm* form = ParentForm();
     auto* tv = new TVirtualStringTree(form);
     FPickTv = tv;
+    MarkDropDownList(*tv);
     tv->hide();
     tv->setObjectName(Name() + QStringLiteral("_PickTv"));
     tv->SetNodeDataType<TSearchNodeRecord>();

@@ -14,6 +14,7 @@
 #include "text/BaseUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
+#include "forms/FormScaling.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -147,6 +148,7 @@ void TTvSpeedButton::createPopup() {
     QWidget& client = form->ClientWidget();
     auto* tv = new TVirtualStringTree(&client);
     m_PickTv = tv;
+    MarkDropDownList(*tv);
     tv->hide();
     tv->SetNodeDataType<TPickNodeRecord>();
     tv->SetImages(m_ImageList);

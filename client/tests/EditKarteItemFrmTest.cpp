@@ -155,9 +155,12 @@ TEST_F(EditKarteItemTest, AnotherTenantEmptiesTheDoctorAndOffersOnlyItsDoctors) 
     TfrmEditKarteItem dialog;
     dialog.BSNR = QStringLiteral("111");
     runModal(dialog, [&] {
-        // The designed size, at the running font's scale.
-        EXPECT_EQ(dialog.Width(), std::lround(539 * AppliedFormScale(dialog).X));
-        EXPECT_EQ(dialog.Height(), std::lround(696 * AppliedFormScale(dialog).Y));
+        // The designed size, its inside at the running font's scale (the frame is the window
+        // manager's and keeps its size).
+        const int frameX = dialog.Width() - dialog.ClientWidth();
+        const int frameY = dialog.Height() - dialog.ClientHeight();
+        EXPECT_EQ(dialog.Width(), std::lround((539 - frameX) * AppliedFormScale(dialog).X) + frameX);
+        EXPECT_EQ(dialog.Height(), std::lround((696 - frameY) * AppliedFormScale(dialog).Y) + frameY);
         EXPECT_EQ(ids(dialog.DynTvIDComboEditUsers), QStringList{QStringLiteral("101")});
         dialog.DynTvIDComboEditMandanten->SetItemIndex(1);
         const TTransferKarteItem& copy = *dialog.tmpTransferKarteItem;
@@ -252,10 +255,13 @@ TEST_F(EditKarteItemTest, ADiagnosisTextThatIsNoCodeAsksWhetherToTakeItAnyway) {
             dialog.DynRichEditText->setFocus();
             QTest::keyClicks(dialog.DynRichEditText, QStringLiteral("E11.9G, Blutdruck"));
             dialog.DynTvComboEditKategorie->setFocus();
-            WhenModal<QMessageBox>([&](QMessageBox& Box) {
-                question = Box.text();
-                Box.button(c.answer)->click();
-            });
+            // Only where the question comes: an answer left waiting would click into a later
+            // test's box through this case's gone variables.
+            if (c.asked)
+                WhenModal<QMessageBox>([&](QMessageBox& Box) {
+                    question = Box.text();
+                    Box.button(c.answer)->click();
+                });
             dialog.actTakeExecute();
             marked = ValidationManager().FindErrorBox(dialog.DynRichEditText, false) != nullptr;
             focused = dialog.focusWidget() == dialog.DynRichEditText;

@@ -271,6 +271,18 @@ TEST_F(ClientMainSideBar, TheHeaderShowsTheDefaultTenantAndFollowsAChangeOfIt) {
     window->UpdateView(true);
     EXPECT_EQ(text(bar().MainBarCaption()), hafen->DisplayString().toQString());
     EXPECT_EQ(bar().MainBarCaption()->Container()->Width(), 180);
+    EXPECT_EQ(bar().MainBarCaption()->Text()->Font()->Size(), 12);
+
+    // A name wider than the header takes a smaller size and keeps its end; a short one after it
+    // has the header's size again.
+    hafen->SetInstitutionsname(AnsiString("Praxis Dr. Anna Berger"));
+    window->UpdateView(true);
+    const TFont& font = *bar().MainBarCaption()->Text()->Font();
+    EXPECT_LT(font.Size(), 12);
+    EXPECT_LE(graphics::older::TGraficObj::TextWidth(text(bar().MainBarCaption()), font) + 20, 180);
+    hafen->SetInstitutionsname(AnsiString("MVZ am Hafen"));
+    window->UpdateView(true);
+    EXPECT_EQ(bar().MainBarCaption()->Text()->Font()->Size(), 12);
 }
 
 TEST_F(ClientMainSideBar, SwitchingBillingInTheOptionsRebuildsTheBarWithoutLeftovers) {

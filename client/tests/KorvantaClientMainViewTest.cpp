@@ -135,7 +135,7 @@ TEST_F(ClientMainView, TheActionsTakeTheirTextsKeysAndPicturesFromTheTableOrThei
         {&W::actExecuteUpdate, "Nach Updates suchen", "Umsch+Strg+U", "CD.png"},
         {&W::actShowLocalOptionsFolder, "Ordner der lokalen Einstellungen öffnen", "Umsch+Strg+L", "Optionen.png"},
         {&W::actAppInfo, "Info", "", "Info.bmp"},
-        {&W::actShowForm, "Formulare", "", "ShowForm.png"},
+        {&W::actShowForm, "Anzeigen", "", "ShowForm.png"},
         {&W::actHideForm, "Schließen", "", "Window.png"},
         {&W::actShutDown, "Beenden", "", "Close.png"},
     };
@@ -332,7 +332,7 @@ TEST_F(ClientMainView, EveryMenuEndsWithShutDownAndIsEmptyWhileShuttingDown) {
 
 TEST_F(ClientMainView, TheTrayMenuShowsHidesInformsCancelsAndShutsDown) {
     startLoaded();
-    const QStringList expected{QStringLiteral("Formulare"), QStringLiteral("Schließen"), QStringLiteral("-"),
+    const QStringList expected{QStringLiteral("Anzeigen"),  QStringLiteral("Schließen"), QStringLiteral("-"),
                                QStringLiteral("Info"),      QStringLiteral("-"),         QStringLiteral("Abbrechen"),
                                QStringLiteral("-"),         QStringLiteral("Beenden")};
     EXPECT_EQ(clientMainMenu(*window->PopupMenuTaskbar), expected);

@@ -106,9 +106,12 @@ TEST_F(PickPatientNetworksTest, RowsAreTheKnownMembershipsTickedFromThePatientsR
     const TModalResult result = runModal([&](TfrmPickPatientNetworks& Dialog) {
         EXPECT_EQ(Dialog.Text(), QStringLiteral("Gewünchte Netzwerke des Teilnehmers"));
         EXPECT_EQ(Dialog.GroupBox1->Text(), QStringLiteral(" Gewünchte Netzwerke des Teilnehmers "));
-        // The designed size, at the running font's scale.
-        EXPECT_EQ(Dialog.Width(), std::lround(479 * AppliedFormScale(Dialog).X));
-        EXPECT_EQ(Dialog.Height(), std::lround(380 * AppliedFormScale(Dialog).Y));
+        // The designed size, its inside at the running font's scale (the frame is the window
+        // manager's and keeps its size).
+        const int frameX = Dialog.Width() - Dialog.ClientWidth();
+        const int frameY = Dialog.Height() - Dialog.ClientHeight();
+        EXPECT_EQ(Dialog.Width(), std::lround((479 - frameX) * AppliedFormScale(Dialog).X) + frameX);
+        EXPECT_EQ(Dialog.Height(), std::lround((380 - frameY) * AppliedFormScale(Dialog).Y) + frameY);
         TDynVirtualStringTree& tv = *Dialog.TvDynNetworks;
         EXPECT_EQ(tv.Header()->Columns()->Count(), 1);
         EXPECT_EQ(tv.Header()->AutoSizeIndex(), 0);

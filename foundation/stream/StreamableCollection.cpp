@@ -112,28 +112,36 @@ void TSortableCollection::Delete(int Index) {
     if (Index < 0 || Index >= FItems.size())
         throw EListError::OutOfBounds(Index);
     TStreamableCollectionItem* item = FItems.takeAt(Index);
-    ++FOrderVersion;
+    orderChanged();
     item->FCollection = nullptr;
     delete item;
 }
 
 void TSortableCollection::InsertItem(TStreamableCollectionItem* Item) {
     FItems.append(Item);
+    ItemListChanged(Item);
+}
+
+void TSortableCollection::ItemListChanged(TStreamableCollectionItem*) {}
+
+void TSortableCollection::orderChanged() {
+    ++FOrderVersion;
+    ItemListChanged(nullptr);
 }
 
 void TSortableCollection::RemoveItem(TStreamableCollectionItem* Item) {
     FItems.removeOne(Item);
-    ++FOrderVersion;
+    orderChanged();
     Item->OnChange = nullptr;
 }
 
 QList<TStreamableCollectionItem*> TSortableCollection::TakeItems() {
-    ++FOrderVersion;
+    orderChanged();
     return std::exchange(FItems, {});
 }
 
 void TSortableCollection::PutBackItems(QList<TStreamableCollectionItem*> Items) {
-    ++FOrderVersion;
+    orderChanged();
     FItems = std::move(Items);
 }
 
@@ -166,7 +174,7 @@ void TSortableCollection::Sort(const QString& aPropName) {
             return Compare(a, b, PropName);
         });
         FItems = QList<TStreamableCollectionItem*>(sorted.cbegin(), sorted.cend());
-        ++FOrderVersion;
+        orderChanged();
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TSortableCollection.Sort... ") + ExceptionMessage(e));
     }
@@ -438,7 +446,7 @@ void TStreamableCollectionItem::SetIndex(int Value) {
     if (Value < 0 || Value >= FCollection->Count())
         throw EListError::OutOfBounds(Value);
     FCollection->FItems.move(current, Value);
-    ++FCollection->FOrderVersion;
+    FCollection->orderChanged();
 }
 
 void TStreamableCollectionItem::Assign(const QObject* Source) {

@@ -87,10 +87,17 @@ protected:
     QList<TStreamableCollectionItem*> TakeItems();
     void PutBackItems(QList<TStreamableCollectionItem*> Items);
     static void FreeItems(const QList<TStreamableCollectionItem*>& Items);
+    // Called whenever the list changed, for what a descendant keeps beside its items: Appended is
+    // the item that just joined at the end (its own constructor still to run), null when items
+    // left, changed places or were replaced (by a descendant's destructor that clears the list
+    // too).
+    virtual void ItemListChanged(TStreamableCollectionItem* Appended);
 
 private:
     friend class TStreamableCollectionItem;
     void RemoveItem(TStreamableCollectionItem* Item);
+    // OrderVersion moves on, and ItemListChanged hears of it.
+    void orderChanged();
 
     TItemClass FItemClass;
     QList<TStreamableCollectionItem*> FItems;

@@ -124,7 +124,62 @@ QString LongToStr(qint64 N) {
     return QString::number(N);
 }
 
-double StrToFloatDefEx(const QString& S, double Default) {
+namespace {
+// The common case of StrToFloatDefEx read in one pass: [sign] digits, at most one "." or "," and
+// nothing else. Every step of the general reading then leaves the text as it is, but for the comma
+// that becomes a point, so from_chars reads the same bytes. False when the text is of another kind
+// (the general reading decides) or too long for the buffer.
+bool plainStrToFloat(QStringView S, double Default, double& Value) {
+    char buffer[64];
+    const qsizetype size = S.size();
+    if (size == 0 || size >= qsizetype(sizeof buffer) - 1)
+        return false;
+    const char16_t* text = S.utf16();
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == u'+' || text[0] == u'-') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    qsizetype n = 0;
+    // from_chars needs a digit before the point.
+    if (i < size && (text[i] == u'.' || text[i] == u','))
+        buffer[n++] = '0';
+    qsizetype digits = 0;
+    char16_t separator = 0;
+    for (; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            buffer[n++] = char(c);
+            ++digits;
+        } else if ((c == u'.' || c == u',') && separator == 0) {
+            separator = c;
+            buffer[n++] = '.';
+        } else {
+            return false;
+        }
+    }
+    if (separator != 0) {
+        // With both separators the same, the general reading drops it as a thousand separator.
+        const TFormatSettings& fs = FormatSettings();
+        if (fs.DecimalSeparator == QChar(separator) && fs.ThousandSeparator == QChar(separator))
+            return false;
+    }
+    if (digits == 0) {
+        Value = Default;
+        return true;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(buffer, buffer + n, value);
+    Value = ec != std::errc() || end != buffer + n || !std::isfinite(value) ? Default : negative ? -value : value;
+    return true;
+}
+} // namespace
+
+double StrToFloatDefEx(QStringView S, double Default) {
+    double plain = 0;
+    if (plainStrToFloat(S, Default, plain))
+        return plain;
     // Step 1: keep only the characters U+002A to U+0039 ("*+,-./" and the digits), all ASCII. A
     // std::string holds a number's text without an allocation: long series of values are read here.
     std::string text;

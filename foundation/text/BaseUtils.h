@@ -46,7 +46,10 @@ QString LongToStr(qint64 N);
 // "*+,-./" and the digits is dropped (so "1e3" reads as 13), thousand separators are dropped when
 // the text holds the decimal separator, "," becomes "." and the rest must read as
 // [sign] digits [. digits]. Anything else gives Default.
-double StrToFloatDefEx(const QString& S, double Default);
+double StrToFloatDefEx(QStringView S, double Default);
+inline double StrToFloatDefEx(const QString& S, double Default) {
+    return StrToFloatDefEx(QStringView(S), Default);
+}
 
 // The run time's strict float conversion: blanks around, an optional sign, digits with the
 // settings' decimal separator (no grouping), an optional exponent "E[sign]digits". False for

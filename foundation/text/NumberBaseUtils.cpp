@@ -2,9 +2,13 @@
 
 #include "text/BaseUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
+
+#include <gmp.h>
 
 namespace korvanta {
 
@@ -104,82 +108,63 @@ QString IntToBin(qint32 Value) {
     return first < 0 ? QString() : digits.mid(first);
 }
 
+namespace {
+
+// The value of a hexadecimal digit as the original counts it: "0".."9" code - 48, every other
+// character code - 55, nothing where that is 0 or less.
+std::uint64_t hexDigitWorth(QChar C) {
+    const int code = C.unicode();
+    const int value = code >= u'0' && code <= u'9' ? code - 48 : code - 55;
+    return value > 0 ? std::uint64_t(value) : 0;
+}
+
+// Seven hexadecimal digits make one value (a factor of 2^28).
+constexpr int HexDigitsPerValue = 7;
+
+// The number S stands for, as 64-bit words, the least significant first. Digits may be worth far
+// more than 15 ("a" is 42), so the text is no plain hexadecimal number: each value of seven
+// digits (below 65480 * 16^7 / 15, under 2^41) is added at its place, 28 bits per value.
+std::vector<std::uint64_t> hexWorthWords(const QString& S) {
+    const qsizetype n = S.size();
+    const std::size_t values = std::size_t((n + HexDigitsPerValue - 1) / HexDigitsPerValue);
+    // The last value's place plus 42 bits, and a word to spare.
+    std::vector<std::uint64_t> words((values * 28 + 41) / 64 + 2, 0);
+    qsizetype end = n;
+    for (std::size_t k = 0; k < values; ++k) {
+        const qsizetype start = std::max<qsizetype>(0, end - HexDigitsPerValue);
+        std::uint64_t value = 0;
+        for (qsizetype i = start; i < end; ++i)
+            value = value * 16 + hexDigitWorth(S.at(i));
+        end = start;
+        const std::size_t bit = k * 28;
+        const std::size_t word = bit / 64;
+        const unsigned shift = unsigned(bit % 64);
+        const unsigned __int128 add = static_cast<unsigned __int128>(value) << shift;
+        // The values before sum to below 2^(28 k + 14) and this one is below 2^(28 k + 41): the
+        // sum stays below bit 28 k + 42, inside the two words it is added to, so no carry runs
+        // beyond them.
+        unsigned __int128 sum = static_cast<unsigned __int128>(words[word]) + std::uint64_t(add);
+        words[word] = std::uint64_t(sum);
+        sum = (sum >> 64) + words[word + 1] + std::uint64_t(add >> 64);
+        words[word + 1] = std::uint64_t(sum);
+    }
+    return words;
+}
+
+} // namespace
+
 QString HexToDecStr(const QString& S) {
-    // The original added the place value up to fifteen times per digit in decimal text; the same
-    // number comes from Horner's rule on limbs of nine decimal digits, seven hexadecimal digits
-    // (a factor of 2^28) a pass. A limb stays below 2^32 without carrying inside a pass: limb *
-    // 2^28 splits into a part below 10^9 and one below 2^60 / 10^9, and the limb takes its own
-    // low part and its neighbour's high part, less than 2.16 * 10^9. Every limb's split then
-    // depends on the limb alone, so a pass is no chain of carries.
-    constexpr std::uint64_t limbBase = 1000000000;
-    constexpr int digitsPerPass = 7;
-    const auto digitValue = [](QChar C) -> std::uint64_t {
-        const int code = C.unicode();
-        const int value = code >= u'0' && code <= u'9' ? code - 48 : code - 55;
-        return value > 0 ? std::uint64_t(value) : 0;
-    };
-    std::vector<std::uint32_t> limbs; // least significant first
-    limbs.reserve(std::size_t(S.size() / 8 + 2));
-    // Carries Value into the limbs from Index on, each limb taking what it holds below 10^9.
-    const auto carryFrom = [&limbs](std::size_t Index, std::uint64_t Value) {
-        for (; Value > 0; ++Index) {
-            if (Index == limbs.size())
-                limbs.push_back(0);
-            const std::uint64_t v = limbs[Index] + Value;
-            limbs[Index] = std::uint32_t(v % limbBase);
-            Value = v / limbBase;
-        }
-    };
-    const qsizetype size = S.size();
-    // The first pass takes what is left over from whole passes, so that the last digit ends one.
-    qsizetype pos = 0;
-    qsizetype take = size % digitsPerPass == 0 ? digitsPerPass : size % digitsPerPass;
-    while (pos < size) {
-        // Digits may be worth far more than 15 ("a" is 42): the pass's value is summed in 64 bits
-        // (at most 65480 * 16^6 * 16 / 15, below 2^41).
-        std::uint64_t chunk = 0;
-        for (qsizetype i = 0; i < take; ++i)
-            chunk = chunk * 16 + digitValue(S.at(pos + i));
-        if (!limbs.empty()) {
-            const int shift = int(4 * take);
-            std::uint64_t high = 0;
-            for (std::uint32_t& limb : limbs) {
-                const std::uint64_t v = std::uint64_t(limb) << shift;
-                const std::uint64_t h = v / limbBase;
-                limb = std::uint32_t(v - h * limbBase + high);
-                high = h;
-            }
-            if (high > 0)
-                limbs.push_back(std::uint32_t(high));
-        }
-        carryFrom(0, chunk);
-        pos += take;
-        take = digitsPerPass;
-    }
-    // Each limb below 10^9 again, from the lowest up.
-    for (std::size_t i = 0; i < limbs.size(); ++i)
-        if (limbs[i] >= limbBase) {
-            const std::uint64_t over = limbs[i] / limbBase;
-            limbs[i] = std::uint32_t(limbs[i] % limbBase);
-            carryFrom(i + 1, over);
-        }
-    while (!limbs.empty() && limbs.back() == 0)
-        limbs.pop_back();
-    if (limbs.empty())
-        return QStringLiteral("0");
-    QString result = QString::number(limbs.back());
-    const qsizetype head = result.size();
-    result.resize(head + qsizetype(limbs.size() - 1) * 9);
-    QChar* out = result.data() + head;
-    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
-        std::uint32_t limb = *it;
-        for (int d = 8; d >= 0; --d) {
-            out[d] = QChar(char16_t(u'0' + limb % 10));
-            limb /= 10;
-        }
-        out += 9;
-    }
-    return result;
+    // The original added the place value up to fifteen times per digit in decimal text, a square
+    // of the length. The number is put together in binary in one pass and GMP writes it in
+    // decimal, in less than the square of the length.
+    const std::vector<std::uint64_t> words = hexWorthWords(S);
+    mpz_t number;
+    mpz_init(number);
+    mpz_import(number, words.size(), -1, sizeof(std::uint64_t), 0, 0, words.data());
+    std::vector<char> text(mpz_sizeinbase(number, 10) + 2);
+    mpz_get_str(text.data(), 10, number);
+    mpz_clear(number);
+    return QString::fromLatin1(text.data());
 }
 
 QString HexToBin(const QString& S) {

@@ -1,6 +1,7 @@
 #include "text/Tokenizer.h"
 
 #include <limits>
+#include <typeinfo>
 
 namespace korvanta {
 
@@ -22,13 +23,8 @@ TTokenizer::TTokenizer(const QString& sQuell, const QString& sTrenn, qint32 lSki
         else
             m_hasWideSeparators = true;
     }
+    m_singleSeparator = sSeparators.size() == 1;
     Reset();
-}
-
-bool TTokenizer::IsSeparator(QChar c) const {
-    if (c.unicode() < 256)
-        return (m_latin1Separators[c.unicode() >> 6] >> (c.unicode() & 63)) & 1;
-    return m_hasWideSeparators && sSeparators.contains(c);
 }
 
 void TTokenizer::Reset() {
@@ -42,17 +38,45 @@ void TTokenizer::SkipSeparators(qint32 allowance) {
         ++lTokenZeiger;
 }
 
-QString TTokenizer::ScanToken() {
+bool TTokenizer::scanTokenRange(qint32& Start, qint32& Length) {
     lTokAt = lTokenZeiger;
-    while (lTokenZeiger <= lSrcLen && !IsSeparator(CharAt(lTokenZeiger)))
-        ++lTokenZeiger;
-    if (lTokAt > lSrcLen)
-        return QString();
-    return sSource.mid(lTokAt - 1, lTokenZeiger - lTokAt);
+    if (m_singleSeparator) {
+        if (lTokenZeiger <= lSrcLen) {
+            const qsizetype at = QStringView(sSource).indexOf(sSeparators.front(), lTokenZeiger - 1);
+            lTokenZeiger = at < 0 ? lSrcLen + 1 : qint32(at) + 1;
+        }
+    } else {
+        while (lTokenZeiger <= lSrcLen && !IsSeparator(CharAt(lTokenZeiger)))
+            ++lTokenZeiger;
+    }
+    Start = lTokAt - 1;
+    Length = lTokenZeiger - lTokAt;
+    return lTokAt <= lSrcLen;
+}
+
+QString TTokenizer::ScanToken() {
+    qint32 start = 0;
+    qint32 length = 0;
+    return scanTokenRange(start, length) ? sSource.mid(start, length) : QString();
 }
 
 QString TTokenizer::TokenNext() {
     QString token = ScanToken();
+    SkipSeparators(lSkipWidth);
+    return token;
+}
+
+QStringView TTokenizer::TokenNextView() {
+    // A class with a scan of its own keeps its own record of each token.
+    if (typeid(*this) != typeid(TTokenizer)) {
+        m_viewToken = TokenNext();
+        return m_viewToken;
+    }
+    qint32 start = 0;
+    qint32 length = 0;
+    QStringView token;
+    if (scanTokenRange(start, length))
+        token = QStringView(sSource).sliced(start, length);
     SkipSeparators(lSkipWidth);
     return token;
 }

@@ -25,6 +25,9 @@ public:
 
     void Reset();
     QString TokenNext();
+    // TokenNext as a view of the source instead of a copy, valid until the next call (long texts of
+    // many fields are read here).
+    QStringView TokenNextView();
     bool TokenEnd() const { return lTokenZeiger > lSrcLen; }
     // Counts from the start and puts the cursor back.
     virtual qint32 TokenCount();
@@ -36,7 +39,11 @@ public:
 protected:
     virtual QString ScanToken();
     void SkipSeparators(qint32 allowance);
-    bool IsSeparator(QChar c) const;
+    bool IsSeparator(QChar c) const {
+        if (c.unicode() < 256)
+            return (m_latin1Separators[c.unicode() >> 6] >> (c.unicode() & 63)) & 1;
+        return m_hasWideSeparators && sSeparators.contains(c);
+    }
     QChar CharAt(qint32 pos) const { return sSource[pos - 1]; }
 
     QString sSource;
@@ -47,9 +54,16 @@ protected:
     qint32 lSrcLen = 0;
 
 private:
+    // The range of the next token, as ScanToken finds it; false at the end.
+    bool scanTokenRange(qint32& Start, qint32& Length);
+    // What TokenNextView shows of a class that scans tokens of its own.
+    QString m_viewToken;
     // Separators below U+0100 by bit, so that splitting long texts costs no search per character.
     std::array<std::uint64_t, 4> m_latin1Separators{};
     bool m_hasWideSeparators = false;
+    // The one separator, when there is only one: tokens are then found by the library's search,
+    // which compares many characters a step.
+    bool m_singleSeparator = false;
 };
 
 // Also remembers the characters around the last token.

@@ -41,7 +41,7 @@ template <class E> E ReadSeriesOrd(TTokenizer& Tokens) {
 }
 
 double ReadSeriesFloat(TTokenizer& Tokens) {
-    return StrToFloatDefEx(Tokens.TokenNext(), 0);
+    return StrToFloatDefEx(Tokens.TokenNextView(), 0);
 }
 
 // The shape text goes through the ANSI code page, its line breaks as 0x01 (LF) and 0x02 (CR), so

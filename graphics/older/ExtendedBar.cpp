@@ -41,10 +41,19 @@ void ExtendedBarSetCaption(TGraficObj* Caption, const QString& Text, int Size, v
     Font->SetName(FontName);
     Font->SetSize(Size);
     Font->SetStyle(Style);
+    FitCaptionToBox(*Caption);
     Caption->PrepareTextBitmap(true);
 }
 
 } // namespace
+
+void FitCaptionToBox(TGraficObj& Caption, int Smallest) {
+    const QStringList lines = Caption.Text()->Lines();
+    const QString text = lines.isEmpty() ? QString() : lines.first();
+    TFont* font = Caption.Text()->Font();
+    while (font->Size() > Smallest && TGraficObj::TextWidth(text, *font) + 2 * 10 > Caption.Container()->Width())
+        font->SetSize(font->Size() - 1);
+}
 
 TExtendedBar::TExtendedBar(QObject* Owner, ControlCore* Parent, int aLeft, int aTop, int aWidth, int aHeight,
                            const QString& aBackgroundPNGFileName, TColor Color)

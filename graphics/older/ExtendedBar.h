@@ -30,6 +30,11 @@ class TExtendedButtons;
 using TExtendedBarOnExecute = std::function<void(TExtendedBar* Sender, TExtendedButton* ExtendedButton,
                                                  TExtendedAction* ExtendedAction)>;
 
+// Makes Caption's font smaller, down to Smallest, until its first line fits its box: a caption is
+// drawn 10 pixels in from the box's left, and a name the running face draws wider than the box
+// leaves would lose its end.
+void FitCaptionToBox(TGraficObj& Caption, int Smallest = 8);
+
 // One entry of a button: a caption text object, its ID and the host's action.
 class TExtendedAction : public TStreamableCollectionItem {
     Q_OBJECT

@@ -236,6 +236,10 @@ void TUserFormsControlPanel::buildControls() {
     PageControl->SetName(QStringLiteral("PageControl"));
     PageControl->SetParent(MainPanel);
     PageControl->SetBounds(14, 14, MainPanel->Width() - 28, MainPanel->Height() - 28);
+    // A panel rebuilt in a window that keeps its size gets no resize to place the page control
+    // below the caption: it takes that place at once.
+    if (PageControlTop() > 0 && PageControlHeight() > 0)
+        PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
 
     TabSheetUserForms = new TTabSheet(MainPanel);
     TabSheetUserForms->SetName(QStringLiteral("TabSheetUserForms"));

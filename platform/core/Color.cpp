@@ -116,4 +116,10 @@ const char* ColorToIdent(TColor Color) {
     return nullptr;
 }
 
+QString ColorToString(TColor Color) {
+    if (const char* name = ColorToIdent(Color))
+        return QString::fromLatin1(name);
+    return QStringLiteral("$%1").arg(quint32(Color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace korvanta

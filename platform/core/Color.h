@@ -2,6 +2,8 @@
 
 #include "runtime/TreeViewTypes.h"
 
+#include <QString>
+
 #include <cstdint>
 
 // Colour values as the original kept them (TColor, TreeViewTypes.h): 0x00BBGGRR, red in the low
@@ -81,6 +83,9 @@ TColor ColorToRGB(TColor Color);
 // The name of a colour of the standard list ("clBtnFace", "clRed", "clNone"), as the inspector
 // shows it; null for a colour the list does not name.
 const char* ColorToIdent(TColor Color);
+// The colour as the inspector writes it: its name where the list has one, else "$00BBGGRR" (the
+// value's eight hexadecimal digits, blue first).
+QString ColorToString(TColor Color);
 
 constexpr std::uint8_t GetRValue(TColor Color) {
     return std::uint8_t(Color);

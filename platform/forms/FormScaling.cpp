@@ -30,6 +30,10 @@ constexpr char FormScaleProperty[] = "korvantaFontScale";
 constexpr char AppliedScaleProperty[] = "korvantaAppliedFontScale";
 // Set on a form or list whose size, or column widths, were restored from storage.
 constexpr char StoredSizeProperty[] = "korvantaStoredSize";
+// Set on a form that keeps its pixels (a user form), and on a list once it took its form's scale.
+constexpr char KeepPixelsProperty[] = "korvantaKeepPixels";
+constexpr char ListScaledProperty[] = "korvantaListScaled";
+constexpr char DropDownListProperty[] = "korvantaDropDownList";
 
 bool formSizeStored(const QWidget& Widget) {
     return Widget.property(StoredSizeProperty).isValid();
@@ -72,29 +76,59 @@ void formScaleWidgetLimits(QWidget& Widget, TFormScale Scale) {
                               formScaledLimit(maximum.height(), Scale.Y));
 }
 
-// Column widths and row heights. The main column (the last without a shown main column) takes the room the
-// others leave and never becomes narrower than designed, so a list without room to spare stays as it was.
+// Once per list: column widths, row and header heights at Scale (an identity scale changes no
+// length). The main column (the last without a shown main column) takes the room the others leave
+// and never becomes narrower than designed, so a list without room to spare stays as it was; unless
+// its widths were stored, columns that cut their texts take room that others have to spare when the
+// list first shows its rows.
 void formScaleList(TBaseVirtualTree& Tree, TFormScale Scale) {
+    if (Tree.property(ListScaledProperty).toBool())
+        return;
+    Tree.setProperty(ListScaledProperty, true);
     TVTHeader& header = *Tree.Header();
     TVirtualTreeColumns& columns = *header.Columns();
-    for (int i = 0; i < columns.Count() && !formSizeStored(Tree); ++i) {
+    // Widths in percent of the list's width follow the list.
+    const bool scaleWidths = !formSizeStored(Tree) && !Scale.IsIdentity() && !Tree.ColumnWidthsInPercent;
+    for (int i = 0; i < columns.Count() && scaleWidths; ++i) {
         TVirtualTreeColumn& column = *columns.Items(i);
         column.SetMaxWidth(formScaledLimit(column.MaxWidth(), Scale.X));
         column.SetMinWidth(formScaledLimit(column.MinWidth(), Scale.X));
         column.SetWidth(formScaled(column.Width(), Scale.X));
     }
-    Tree.SetDefaultNodeHeight(formScaled(Tree.DefaultNodeHeight(), Scale.Y));
-    header.SetHeight(formScaled(header.Height(), Scale.Y));
+    if (!Scale.IsIdentity()) {
+        Tree.SetDefaultNodeHeight(formScaled(Tree.DefaultNodeHeight(), Scale.Y));
+        header.SetHeight(formScaled(header.Height(), Scale.Y));
+    }
+    if (!formSizeStored(Tree))
+        Tree.SetFitColumnsOnFirstFill(true);
     const QVector<TColumnIndex> shown = columns.GetVisibleColumns();
     if (shown.size() < 2 || header.Options().testFlag(vt::TVTHeaderOption::hoAutoResize))
         return;
+    // A column of numbers aligned to the right would push them away from their caption: the last
+    // column aligned to the left takes the room then.
+    const auto leftAligned = [&](TColumnIndex Index) {
+        return columns.Items(Index)->Alignment() == vcl::TAlignment::taLeftJustify;
+    };
     TColumnIndex taker = header.MainColumn();
-    if (!shown.contains(taker))
+    if (!shown.contains(taker) || !leftAligned(taker)) {
         taker = columns.GetLastVisibleColumn();
+        for (TColumnIndex index : shown)
+            if (leftAligned(index))
+                taker = index;
+    }
     TVirtualTreeColumn& column = *columns.Items(taker);
     column.SetMinWidth(std::max(column.MinWidth(), column.Width()));
     header.SetAutoSizeIndex(taker);
     header.SetOptions(header.Options() | vt::TVTHeaderOption::hoAutoResize);
+}
+
+// The form a list belongs to: the nearest form among its parents (a form inside another one, an MDI
+// child, has lists of its own).
+TCustomForm* formOfList(const QWidget& List) {
+    for (QWidget* w = List.parentWidget(); w; w = w->parentWidget())
+        if (auto* form = qobject_cast<TCustomForm*>(w))
+            return form;
+    return nullptr;
 }
 
 // Root and its controls, parents first, with their designed bounds.
@@ -125,10 +159,13 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
     // A form whose stored size came back goes to its designed size first, so that its anchored
     // controls are where they were designed; the stored size comes back once they are scaled.
     auto* storedForm = dynamic_cast<TCustomForm*>(&Root);
-    QSize storedClient;
+    QRect storedBounds;
     if (const QVariant designedSize = storedForm ? storedForm->property(StoredSizeProperty) : QVariant();
         designedSize.isValid()) {
-        storedClient = QSize(storedForm->ClientWidth(), storedForm->ClientHeight());
+        // The stored bounds are the frame's: given back as bounds, the frame is taken off them once
+        // the window manager has framed the window. Given back as the inside, the window grew by
+        // its frame at every opening.
+        storedBounds = storedForm->RequestedBoundsRect();
         storedForm->SetClientWidth(designedSize.toSize().width());
         storedForm->SetClientHeight(designedSize.toSize().height());
     } else {
@@ -136,30 +173,34 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
     }
     std::vector<std::pair<ControlCore*, QRect>> designed;
     formCollect(Root, designed);
-    // The lists placed in the controls (plain Qt widgets), with their designed places.
+    // The lists of the controls (plain Qt widgets, also inside splitters and layouts), with their
+    // designed places; only a list placed straight in a control's area is placed here.
     std::vector<std::pair<TBaseVirtualTree*, QRect>> lists;
+    std::vector<QWidget*> areas;
     for (const auto& [control, bounds] : designed)
-        for (QWidget* area : {&control->Widget(), &control->ClientWidget()})
-            for (auto* tree : area->findChildren<TBaseVirtualTree*>(Qt::FindDirectChildrenOnly))
-                if (std::none_of(lists.begin(), lists.end(),
-                                 [tree](const auto& l) { return l.first == tree; }))
-                    lists.emplace_back(tree, tree->geometry());
+        areas.insert(areas.end(), {&control->Widget(), &control->ClientWidget()});
+    for (auto* tree : Root.Widget().findChildren<TBaseVirtualTree*>())
+        if (formOfList(*tree) == dynamic_cast<TCustomForm*>(&Root) || !dynamic_cast<TCustomForm*>(&Root))
+            lists.emplace_back(tree, tree->geometry());
     Root.DisableAlign();
     for (const auto& [control, bounds] : designed) {
+        // A form's inside is read before its limits grow: a raised minimum would grow it first.
+        auto* form = dynamic_cast<TCustomForm*>(control);
+        const QSize client = form ? QSize(form->ClientWidth(), form->ClientHeight()) : QSize();
         TSizeConstraints& limits = *control->Constraints();
         limits.SetMinWidth(formScaledLimit(limits.MinWidth(), Scale.X));
         limits.SetMaxWidth(formScaledLimit(limits.MaxWidth(), Scale.X));
         limits.SetMinHeight(formScaledLimit(limits.MinHeight(), Scale.Y));
         limits.SetMaxHeight(formScaledLimit(limits.MaxHeight(), Scale.Y));
         formScaleWidgetLimits(control->Widget(), Scale);
-        if (auto* form = dynamic_cast<TCustomForm*>(control)) {
+        if (form) {
             // A form keeps its place and its inside grows; a window centred on the screen or the
             // main window at its designed size stays centred at the scaled one.
             form->setProperty(FormScaledProperty, true);
             const QRect before = form->BoundsRect();
             const bool centred = form->isWindow() && formCentred(before);
-            form->SetClientWidth(formScaled(form->ClientWidth(), Scale.X));
-            form->SetClientHeight(formScaled(form->ClientHeight(), Scale.Y));
+            form->SetClientWidth(formScaled(client.width(), Scale.X));
+            form->SetClientHeight(formScaled(client.height(), Scale.Y));
             if (centred)
                 form->SetBounds(before.left() - (form->Width() - before.width()) / 2,
                                 before.top() - (form->Height() - before.height()) / 2, form->Width(),
@@ -170,19 +211,20 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
                            formScaled(bounds.width(), Scale.X), formScaled(bounds.height(), Scale.Y));
     }
     for (const auto& [tree, bounds] : lists) {
+        if (tree->property(ListScaledProperty).toBool())
+            continue;
         formScaleWidgetLimits(*tree, Scale);
-        // A layout places the list itself.
-        if (!tree->parentWidget()->layout())
+        // A layout, a splitter or a widget of its own places the list itself.
+        if (!tree->parentWidget()->layout() &&
+            std::find(areas.begin(), areas.end(), tree->parentWidget()) != areas.end())
             tree->setGeometry(formScaled(bounds.left(), Scale.X), formScaled(bounds.top(), Scale.Y),
                               formScaled(bounds.width(), Scale.X), formScaled(bounds.height(), Scale.Y));
         formScaleList(*tree, Scale);
     }
     Root.EnableAlign();
     Root.Realign();
-    if (storedForm) {
-        storedForm->SetClientWidth(storedClient.width());
-        storedForm->SetClientHeight(storedClient.height());
-    }
+    if (storedForm)
+        storedForm->SetBoundsRect(storedBounds);
 }
 
 void ScaleFormToFont(TCustomForm& Form) {
@@ -194,6 +236,21 @@ void ScaleFormToFont(TCustomForm& Form) {
         Form.setProperty(AppliedScaleProperty, scale);
         ScaleControls(Form, {scale.toSizeF().width(), scale.toSizeF().height()});
     }
+    // Without a scale to take, the lists still give their main column the room the others leave.
+    for (auto* tree : Form.Widget().findChildren<TBaseVirtualTree*>())
+        if (formOfList(*tree) == &Form)
+            formScaleList(*tree, {});
+}
+
+void ListJoinsFormScale(TBaseVirtualTree& List) {
+    if (List.property(ListScaledProperty).toBool())
+        return;
+    // A list made after its window was built takes the window's scale when it first shows.
+    TCustomForm* form = formOfList(List);
+    if (!form || !FormScaledToFont(*form) || form->property(KeepPixelsProperty).toBool())
+        return;
+    formScaleWidgetLimits(List, AppliedFormScale(*form));
+    formScaleList(List, AppliedFormScale(*form));
 }
 
 void KeepStoredSize(QWidget& FormOrList) {
@@ -206,8 +263,18 @@ void KeepStoredSize(QWidget& FormOrList) {
         FormOrList.setProperty(StoredSizeProperty, true);
 }
 
+void MarkDropDownList(QWidget& List) {
+    List.setProperty(ListScaledProperty, true);
+    List.setProperty(DropDownListProperty, true);
+}
+
+bool IsDropDownList(const QWidget& List) {
+    return List.property(DropDownListProperty).toBool();
+}
+
 void KeepDesignedPixels(TCustomForm& Form) {
     Form.setProperty(FormScaledProperty, true);
+    Form.setProperty(KeepPixelsProperty, true);
 }
 
 TFormScale AppliedFormScale(const TCustomForm& Form) {

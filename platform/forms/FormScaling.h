@@ -14,6 +14,7 @@ class QWidget;
 namespace korvanta {
 
 class ControlCore;
+class TBaseVirtualTree;
 class TCustomForm;
 
 // The designed face's average character width (the 52 letters A-Z, a-z) and character height at
@@ -43,6 +44,14 @@ void SetFormScale(TCustomForm& Form, TFormScale Scale);
 // first call settles it: nothing without a scale set by then, after KeepDesignedPixels, or a second
 // time.
 void ScaleFormToFont(TCustomForm& Form);
+// A list made or first shown after its form was built takes the form's scale and its list rules
+// then (the list calls it when first shown); nothing for a list of a form that keeps its pixels,
+// or a second time.
+void ListJoinsFormScale(TBaseVirtualTree& List);
+// A list that drops down over its window (the pick list of an edit or a button) sizes itself to
+// its items and the control it drops from: the window's scaling and list rules leave it alone.
+void MarkDropDownList(QWidget& List);
+bool IsDropDownList(const QWidget& List);
 // The form keeps its pixels as they are (user forms, whose stored bounds are the user's own).
 void KeepDesignedPixels(TCustomForm& Form);
 // A form's size or a list's column widths are about to be restored from what was stored, at the

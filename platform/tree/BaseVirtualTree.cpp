@@ -257,6 +257,7 @@ void TBaseVirtualTree::NodesAboutToBeInserted(PVirtualNode Parent, int First, in
 void TBaseVirtualTree::NodesInserted(PVirtualNode Parent, int First, int Last) {
     m_Model->EndInsertNodes();
     RestoreExpansion(Parent, First, Last);
+    QueueFitColumns();
 }
 
 void TBaseVirtualTree::NodesAboutToBeRemoved(PVirtualNode Parent, int First, int Last) {
@@ -290,6 +291,7 @@ void TBaseVirtualTree::ResetDone() {
     setUniformRowHeights(m_Store->OwnHeightCount() == 0);
     RestoreExpansion(nullptr, 0, m_Store->VisibleChildCount(nullptr) - 1);
     ShowFocusInView();
+    QueueFitColumns();
 }
 
 void TBaseVirtualTree::NodesAboutToBeSorted() {

@@ -379,6 +379,14 @@ public:
     QByteArray ContentToRTF(vt::TVSTTextSourceType Source);
     // The width the column needs to show the widest of its shown cells in full.
     int GetMaxColumnWidth(TColumnIndex Column);
+    // Columns that cut their caption or the texts of the first shown rows take the room others
+    // have to spare (and the room the columns leave), the main column first; the others keep their
+    // widths, and what is left goes to the auto-size column.
+    void FitColumnsToTexts();
+    // FitColumnsToTexts once, when the list first shows rows; a column the user resizes before
+    // that keeps the user's width.
+    void SetFitColumnsOnFirstFill(bool Value);
+    bool FitColumnsOnFirstFill() const { return m_FitColumnsPending; }
 
     // --- hook chains for cell pickers ---
     // A picker joins an event with a hook instead of taking the event over: the window's handler
@@ -562,6 +570,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dragLeaveEvent(QDragLeaveEvent* Event) override;
@@ -707,6 +716,12 @@ private:
     mutable int m_HandlerDepth = 0;
     // Between AboutToReset and ResetDone the view must not be asked about rows.
     bool m_InReset = false;
+    // FitColumnsToTexts is to run when rows first show, and has been queued.
+    bool m_FitColumnsPending = false;
+    bool m_FitColumnsQueued = false;
+    void QueueFitColumns();
+    // The width a column needs for its caption and the texts of at most Rows shown rows.
+    int ColumnTextWidth(TColumnIndex Column, int Rows);
     // Set while the tree itself expands or collapses in the view, so the view's signal is not
     // taken for the user's.
     bool m_SyncingView = false;

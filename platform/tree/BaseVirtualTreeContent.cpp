@@ -1,11 +1,17 @@
-// TBaseVirtualTree: the tree's content as text, HTML and RTF, and the width a column needs.
+// TBaseVirtualTree: the tree's content as text, HTML and RTF, and the widths its columns need.
 #include "tree/BaseVirtualTree.h"
 
 #include "drawing/FontConvert.h"
 #include "tree/VTHeader.h"
+#include "tree/VTHeaderView_p.h"
 #include "tree/VirtualTreeColumns.h"
 
 #include <QFontMetrics>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace korvanta {
 
@@ -244,6 +250,140 @@ int TBaseVirtualTree::GetMaxColumnWidth(TColumnIndex Column) {
         widest = std::max(widest, layout.Text.left() + text + m_TextMargin);
     }
     return widest;
+}
+
+int TBaseVirtualTree::ColumnTextWidth(TColumnIndex Column, int Rows) {
+    int widest = m_Header->m_View->CaptionWidth(Column);
+    const TVTNodeStore& store = Settled();
+    // Collapsed rows too: a user who opens them finds their texts whole.
+    for (PVirtualNode node = store.GetFirst(); node && Rows > 0; node = store.GetNext(node), --Rows) {
+        if (!store.IsVisible(node))
+            continue;
+        TCellLayout layout = CellLayout(node, Column, QRect(0, 0, 1 << 20, store.NodeHeight(node)));
+        PlaceContent(layout, node, Column);
+        TCellAppearance cell;
+        GetCellAppearance(node, Column, cell);
+        if (cell.Text.isEmpty())
+            continue;
+        // The text's right margin, the grid line and a pixel that rounding may take.
+        const int text = QFontMetrics(ToQFont(cell.Font)).horizontalAdvance(cell.Text);
+        widest = std::max(widest, layout.Text.left() + text + m_TextMargin + 2);
+    }
+    return widest;
+}
+
+void TBaseVirtualTree::FitColumnsToTexts() {
+    TVirtualTreeColumns& columns = *m_Header->Columns();
+    const QVector<TColumnIndex> shown = columns.GetVisibleColumns();
+    const int room = ClientWidth();
+    // Widths in percent of the list's width are the list's own business.
+    if (shown.size() < 2 || room <= 0 || ColumnWidthsInPercent)
+        return;
+    // The rows a user sees first tell what the columns need; a long list is not read whole.
+    constexpr int measuredRows = 200;
+    const bool autoSize = m_Header->Options().testFlag(vt::TVTHeaderOption::hoAutoResize) &&
+                          shown.contains(m_Header->AutoSizeIndex());
+    const TColumnIndex main = shown.contains(m_Header->MainColumn()) ? m_Header->MainColumn() : shown.first();
+    const int count = int(shown.size());
+    std::vector<int> width(count);
+    std::vector<int> need(count);
+    std::vector<int> least(count);
+    int total = 0;
+    int mainAt = 0;
+    for (int i = 0; i < count; ++i) {
+        const TVirtualTreeColumn& column = *columns.Items(shown[i]);
+        width[i] = column.Width();
+        need[i] = std::clamp(ColumnTextWidth(shown[i], measuredRows), column.MinWidth(), column.MaxWidth());
+        least[i] = std::clamp(m_Header->m_View->CaptionWidth(shown[i]), column.MinWidth(), need[i]);
+        total += width[i];
+        if (shown[i] == main)
+            mainAt = i;
+    }
+    int free = std::max(0, room - total);
+    // Takes up to Amount for column At: from the free room, then from the others in proportion to
+    // what each can give above its floor (Floor gives it), never from At itself.
+    const auto take = [&](int At, int Amount, const std::function<int(int)>& Floor) {
+        const int fromFree = std::min(free, Amount);
+        free -= fromFree;
+        width[At] += fromFree;
+        Amount -= fromFree;
+        int available = 0;
+        for (int i = 0; i < count; ++i)
+            if (i != At)
+                available += std::max(0, width[i] - Floor(i));
+        Amount = std::min(Amount, available);
+        if (Amount <= 0)
+            return;
+        int taken = 0;
+        for (int i = 0; i < count; ++i)
+            if (i != At) {
+                const int give = int(qint64(std::max(0, width[i] - Floor(i))) * Amount / available);
+                width[i] -= give;
+                taken += give;
+            }
+        // What rounding left: a pixel at a time from whoever has most to give.
+        for (; taken < Amount; ++taken) {
+            int most = -1;
+            for (int i = 0; i < count; ++i)
+                if (i != At && width[i] > Floor(i) && (most < 0 || width[i] - Floor(i) > width[most] - Floor(most)))
+                    most = i;
+            if (most < 0)
+                break;
+            --width[most];
+        }
+        width[At] += taken;
+    };
+    // A column gives the room it has beyond its texts.
+    const std::function<int(int)> spare = [&](int I) { return need[I]; };
+    const std::vector<int> before = width;
+    // The main column names the row: it takes what it needs from the room others spare, and then
+    // from the others' texts, each keeping its caption and half its width.
+    if (width[mainAt] < need[mainAt]) {
+        take(mainAt, need[mainAt] - width[mainAt], spare);
+        if (width[mainAt] < need[mainAt])
+            take(mainAt, need[mainAt] - width[mainAt],
+                 [&](int I) { return std::min(width[I], std::max(least[I], std::min(width[I], need[I]) / 2)); });
+    }
+    // The other columns that cut their texts share what others spare, the smallest need first.
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        if (i != mainAt && width[i] < need[i])
+            order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](int A, int B) { return need[A] - width[A] < need[B] - width[B]; });
+    for (int i : order)
+        take(i, need[i] - width[i], spare);
+    if (width == before)
+        return;
+    columns.BeginUpdate();
+    for (int i = 0; i < count; ++i) {
+        TVirtualTreeColumn& column = *columns.Items(shown[i]);
+        // A main column that once took all the room leaves its designed minimum when it shrinks.
+        if (width[i] < column.MinWidth())
+            column.SetMinWidth(width[i]);
+        if (!autoSize || shown[i] != m_Header->AutoSizeIndex())
+            column.SetWidth(width[i]);
+    }
+    columns.EndUpdate();
+    m_Header->AdjustAutoSize();
+}
+
+void TBaseVirtualTree::SetFitColumnsOnFirstFill(bool Value) {
+    m_FitColumnsPending = Value;
+    QueueFitColumns();
+}
+
+void TBaseVirtualTree::QueueFitColumns() {
+    if (!m_FitColumnsPending || m_FitColumnsQueued || !isVisible())
+        return;
+    m_FitColumnsQueued = true;
+    // After the rows and the window's layout have settled.
+    QTimer::singleShot(0, this, [this] {
+        m_FitColumnsQueued = false;
+        if (!m_FitColumnsPending || !isVisible() || !m_Store->GetFirstVisible())
+            return;
+        m_FitColumnsPending = false;
+        FitColumnsToTexts();
+    });
 }
 
 } // namespace korvanta

@@ -4,6 +4,7 @@
 
 #include "core/Keys.h"
 #include "forms/Application.h"
+#include "forms/FormScaling.h"
 #include "tree/VTEdit.h"
 #include "tree/VTHeader.h"
 #include "tree/VTHookChain_p.h"
@@ -353,6 +354,13 @@ void TBaseVirtualTree::focusOutEvent(QFocusEvent* Event) {
         return;
     if (std::exchange(m_Entered, false))
         CallHandler("OnExit", OnExit, this);
+}
+
+void TBaseVirtualTree::showEvent(QShowEvent* Event) {
+    QTreeView::showEvent(Event);
+    // A list made after its window was built takes the window's scale now.
+    ListJoinsFormScale(*this);
+    QueueFitColumns();
 }
 
 void TBaseVirtualTree::resizeEvent(QResizeEvent* Event) {

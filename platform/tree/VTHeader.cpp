@@ -254,10 +254,13 @@ void TVTHeader::SectionResized(int Section, int NewSize) {
         return;
     column->m_Width = width;
     WidthTaken(*column);
-    if (m_View->Tracking())
+    if (m_View->Tracking()) {
+        // The user's width stays.
+        m_Tree.m_FitColumnsPending = false;
         m_View->NoteResized(Section);
-    else
+    } else {
         m_Tree.DoColumnResize(Section);
+    }
 }
 
 void TVTHeader::SectionMoved(int Section, int OldVisualIndex) {

@@ -27,6 +27,8 @@ public:
     bool Tracking() const { return m_Press != TPress::None; }
     void NoteResized(TColumnIndex Column);
     void NoteMoved() { m_Moved = true; }
+    // The width the section's caption, picture and sort glyph take.
+    int CaptionWidth(int LogicalIndex) const { return sectionSizeFromContents(LogicalIndex).width(); }
     // A section painted elsewhere, as the header paints it (the tree's fixed column).
     void PaintSectionOn(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
         paintSection(Painter, Rect, LogicalIndex);

@@ -217,14 +217,14 @@ struct TBDTDatei::TContentBlocks {
     // Id and content of each field, handed to the record when it is complete: its fields then take
     // one block of the size they need.
     std::vector<std::pair<AnsiString, AnsiString>> Fields;
-    // The lines of the record being read: ids and translated contents one after the other in one
-    // buffer (its first Used bytes; it only grows), where each begins beside it (the buffer may
-    // move while the record grows), and the views handed out once it is complete. The
-    // record-by-record reader hands them out as views, the whole-file readers give them to the
-    // record (PackLines).
+    // The lines of the record a whole-file reader reads: ids and translated contents one after the
+    // other in one buffer (its first Used bytes; it only grows) and where each begins beside it
+    // (the buffer may move while the record grows), given to the record once it is complete
+    // (PackLines).
     std::vector<char> Bytes;
     qsizetype Used = 0;
     std::vector<std::pair<qsizetype, qsizetype>> Starts;
+    // The views the record-by-record reader hands out (ZeilenOf).
     std::vector<TBDTZeile> Zeilen;
 
     // Splits a line into id (positions 4-7) and content (from position 8, at most 4096
@@ -253,12 +253,7 @@ struct TBDTDatei::TContentBlocks {
         // An empty line's views have no data at all, which memcpy must not be given.
         if (!id.isEmpty())
             std::memcpy(data, id.data(), size_t(id.size()));
-        if (Code != FTabellenCode) {
-            FTabelle = &contentTable(Code, Accents);
-            FTabellenCode = Code;
-            // The ANSI code page itself changes no byte but, with accents, the apostrophe.
-            FNurApostroph = !translates(Code);
-        }
+        useTable(Code);
         if (FNurApostroph) {
             char* wert = data + id.size();
             if (!content.isEmpty())
@@ -297,38 +292,98 @@ struct TBDTDatei::TContentBlocks {
             std::memcpy(packed + sizeof(quint32) * count, Bytes.data(), size_t(Used));
         return packed;
     }
-    // The record-by-record reader's record holds its fields' lines packed as PackLines packs them,
-    // in one of two buffers taken in turn: the record before keeps its lines until the next one
-    // replaces it.
-    std::array<std::vector<char>, 2> RecordLines;
-    int RecordLinesTurn = 0;
-    // The lines read since ClearZeilen after the first (the head line) as TBDTFelder::setLines
-    // takes them; valid until the call after next.
-    const char* PackRecordLines() {
-        std::vector<char>& packed = RecordLines[size_t(RecordLinesTurn)];
-        RecordLinesTurn = 1 - RecordLinesTurn;
-        const size_t count = Starts.size() - 1;
-        const qsizetype textStart = count > 0 ? Starts[1].first : Used;
-        const qsizetype textSize = Used - textStart;
-        packed.resize(sizeof(quint32) * count + size_t(textSize));
-        auto* ends = reinterpret_cast<quint32*>(packed.data());
-        for (size_t i = 0; i < count; ++i)
-            ends[i] = quint32((i + 2 < Starts.size() ? Starts[i + 2].first : Used) - textStart);
-        if (textSize > 0)
-            std::memcpy(packed.data() + sizeof(quint32) * count, Bytes.data() + textStart, size_t(textSize));
-        return packed.data();
+    // The record-by-record reader's lines: whole lines of the file one after the other (length
+    // digits, id and content, cut where the content passes MaxContentLength), each content
+    // translated as AppendZeile translates it, and where each line ends. Two buffers: the record
+    // in BDTSaetze keeps the one it was read into (Held) until the next record replaces it, and
+    // lines are read into the other.
+    struct TLineBuffer {
+        std::vector<char> Text;
+        qsizetype Used = 0;
+        std::vector<quint32> Ends;
+        // Contents in the ANSI code page were read: their apostrophes wait for AccentLines.
+        bool Apostrophes = false;
+    };
+    std::array<TLineBuffer, 2> LineBuffers;
+    int HeldLineBuffer = 1;
+    TLineBuffer& FreeLineBuffer() { return LineBuffers[size_t(1 - HeldLineBuffer)]; }
+
+    // A line of the file, as it is, joins Buffer: no id and content of its own, one copy.
+    void AppendLine(QByteArrayView Line, TCharCode& Code, TLineBuffer& Buffer) {
+        const qsizetype size = std::min<qsizetype>(Line.size(), 7 + MaxContentLength);
+        const qsizetype start = Buffer.Used;
+        Buffer.Used += size;
+        if (Buffer.Used > qsizetype(Buffer.Text.size()))
+            Buffer.Text.resize(std::max(size_t(Buffer.Used), 2 * Buffer.Text.size()));
+        char* data = Buffer.Text.data() + start;
+        copyShort(data, Line.data(), size);
+        if (size > 7) {
+            useTable(Code);
+            // Apostrophes of the ANSI code page wait for AccentLines: most records hold none.
+            if (!FNurApostroph)
+                translate(data + 7, size - 7, data + 7, *FTabelle);
+            else if (Accents)
+                Buffer.Apostrophes = true;
+        }
+        Buffer.Ends.push_back(quint32(Buffer.Used));
+        // Only a "9106" line switches the code: the test stays here, not in a call per line.
+        if (size >= 7 && std::memcmp(data + 3, "9106", 4) == 0) {
+            const QByteArrayView stored(data, size);
+            followSwitch(kennungView(stored), contentView(stored), Code);
+        }
     }
-    // The record read into Bytes as views, from its head line on.
-    std::span<const TBDTZeile> TakeZeilen() {
-        Zeilen.resize(Starts.size());
-        for (size_t i = 0; i < Starts.size(); ++i) {
-            const auto [start, idSize] = Starts[i];
-            const qsizetype end = i + 1 < Starts.size() ? Starts[i + 1].first : Used;
-            const char* data = Bytes.data() + start;
-            Zeilen[i] = {QByteArrayView(data, idSize), QByteArrayView(data + idSize, end - start - idSize)};
+    // Size bytes from In to Out, which do not overlap. Lines are short: the compiler's inline
+    // copy of a length it does not know (a string move) starts up slower than a few moves of
+    // sixteen bytes, the last of which may overlap the one before.
+    static void copyShort(char* Out, const char* In, qsizetype Size) {
+        if (Size >= 16) {
+            qsizetype i = 0;
+            for (; i + 16 <= Size; i += 16)
+                std::memcpy(Out + i, In + i, 16);
+            if (i < Size)
+                std::memcpy(Out + Size - 16, In + Size - 16, 16);
+        } else if (Size >= 8) {
+            std::memcpy(Out, In, 8);
+            std::memcpy(Out + Size - 8, In + Size - 8, 8);
+        } else if (Size >= 4) {
+            std::memcpy(Out, In, 4);
+            std::memcpy(Out + Size - 4, In + Size - 4, 4);
+        } else {
+            for (qsizetype i = 0; i < Size; ++i)
+                Out[i] = In[i];
+        }
+    }
+    // The apostrophes AppendLine left in the contents of lines in the ANSI code page become acute
+    // accents, once the record is read: a search of the whole record finds most records without.
+    static void AccentLines(TLineBuffer& Buffer) {
+        if (!Buffer.Apostrophes)
+            return;
+        Buffer.Apostrophes = false;
+        if (!std::memchr(Buffer.Text.data(), '\'', size_t(Buffer.Used)))
+            return;
+        // Translated contents hold none (their tables turn them into accents as well); ids and
+        // length digits keep theirs.
+        for (size_t i = 0; i < Buffer.Ends.size(); ++i) {
+            const quint32 begin = i == 0 ? 0 : Buffer.Ends[i - 1];
+            if (Buffer.Ends[i] > begin + 7)
+                std::replace(Buffer.Text.data() + begin + 7, Buffer.Text.data() + Buffer.Ends[i], '\'', '\xB4');
+        }
+    }
+    // Line Index of Buffer.
+    static QByteArrayView LineOf(const TLineBuffer& Buffer, size_t Index) {
+        const quint32 begin = Index == 0 ? 0 : Buffer.Ends[Index - 1];
+        return QByteArrayView(Buffer.Text.data() + begin, Buffer.Ends[Index] - begin);
+    }
+    // Buffer's lines as views of their ids and contents, from the head line on.
+    std::span<const TBDTZeile> ZeilenOf(const TLineBuffer& Buffer) {
+        Zeilen.resize(Buffer.Ends.size());
+        for (size_t i = 0; i < Zeilen.size(); ++i) {
+            const QByteArrayView line = LineOf(Buffer, i);
+            Zeilen[i] = {kennungView(line), contentView(line)};
         }
         return Zeilen;
     }
+
     void ClearZeilen() {
         Used = 0;
         Starts.clear();
@@ -337,6 +392,15 @@ struct TBDTDatei::TContentBlocks {
     static QByteArrayView ContentView(QByteArrayView Line) { return contentView(Line); }
 
 private:
+    void useTable(TCharCode Code) {
+        if (Code != FTabellenCode) {
+            FTabelle = &contentTable(Code, Accents);
+            FTabellenCode = Code;
+            // The ANSI code page itself changes no byte but, with accents, the apostrophe.
+            FNurApostroph = !translates(Code);
+        }
+    }
+
     // The table AppendZeile translates with, and for which code; the code changes at most with a
     // "9106" field.
     const std::array<char, 256>* FTabelle = &contentTable(ccASCII7, true);
@@ -648,7 +712,7 @@ void TBDTFelder::append(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
     Read.clear();
 }
 
-void TBDTFelder::relines(const char* Packed, int Count) {
+void TBDTFelder::relines(const char* Text, const quint32* Ends, quint32 FirstBegin, int Count) {
     // The objects of the record before go; their last block stays for the objects made next.
     FItems.clear();
     FSpare.clear();
@@ -657,7 +721,9 @@ void TBDTFelder::relines(const char* Packed, int Count) {
     if (!FBlocks.empty())
         FBlocks.back().clear();
     dropLines();
-    FLines = Packed;
+    FLines = Text;
+    FLineEnds = Ends;
+    FFirstBegin = FirstBegin;
     FLineCount = Count;
     FChanged = false;
 }
@@ -1138,20 +1204,23 @@ bool TBDTDatei::OpenBDTFileDOS(const QString& aFileName, TCharCode aCharCode) {
     return true;
 }
 
-std::span<const TBDTZeile> TBDTDatei::ParseNextBDTZeilenDOS() {
-    if (!FTextFile)
-        return {};
-    TDOSFile& textFile = *FTextFile;
+bool TBDTDatei::readRecordDOS() {
     TContentBlocks& contents = *FContents;
+    TContentBlocks::TLineBuffer& buffer = contents.FreeLineBuffer();
+    buffer.Used = 0;
+    buffer.Ends.clear();
+    buffer.Apostrophes = false;
+    if (!FTextFile)
+        return false;
+    TDOSFile& textFile = *FTextFile;
     contents.SetAccents(true);
-    contents.ClearZeilen();
     bool started = false;
     try {
         QByteArrayView line;
         if (textFile.HasPendingLine)
             line = textFile.PendingLine;
         else if (!textFile.Reader->ReadLine(line))
-            return {};
+            return false;
         // Handled from here on: a line that fails is done with, and the next call goes on after it.
         textFile.HasPendingLine = false;
         qint64 memory = 0;
@@ -1175,7 +1244,7 @@ std::span<const TBDTZeile> TBDTDatei::ParseNextBDTZeilenDOS() {
                             .arg(MaxRecordMemory >> 20));
             }
             if (head || started) {
-                contents.AppendZeile(line, FCharCode);
+                contents.AppendLine(line, FCharCode, buffer);
                 started = true;
             } else {
                 // Lines before the first record count only for a switch of the character code.
@@ -1189,21 +1258,34 @@ std::span<const TBDTZeile> TBDTDatei::ParseNextBDTZeilenDOS() {
     } catch (const std::exception& e) {
         reportException(QStringLiteral("TBDTDatei.ParseNextBDTSatzDOS... "), e);
     }
-    return contents.TakeZeilen();
+    TContentBlocks::AccentLines(buffer);
+    return !buffer.Ends.empty();
+}
+
+std::span<const TBDTZeile> TBDTDatei::ParseNextBDTZeilenDOS() {
+    // The record in BDTSaetze keeps its lines.
+    if (!readRecordDOS())
+        return {};
+    TContentBlocks& contents = *FContents;
+    return contents.ZeilenOf(contents.FreeLineBuffer());
 }
 
 TBDTSatz* TBDTDatei::ParseNextBDTSatzDOS() {
-    const std::span<const TBDTZeile> zeilen = ParseNextBDTZeilenDOS();
-    if (zeilen.empty())
+    if (!readRecordDOS())
         return nullptr;
     TContentBlocks& contents = *FContents;
-    TBDTSatz* result = FBDTSaetze.replaceAll(kennungOf(zeilen.front().Kennung),
-                                             AnsiString::fromBytes(contents.Texts.Copy(zeilen.front().Wert)));
+    const TContentBlocks::TLineBuffer& buffer = contents.FreeLineBuffer();
+    const QByteArrayView head = TContentBlocks::LineOf(buffer, 0);
+    TBDTSatz* result = FBDTSaetze.replaceAll(kennungOf(kennungView(head)),
+                                             AnsiString::fromBytes(contents.Texts.Copy(contentView(head))));
     FBDTSaetze.Change();
-    // The fields keep the record's lines (a record is far below 4 GiB: ParseNextBDTZeilenDOS cuts
-    // it at MaxRecordMemory) and make their objects only when asked for, as the whole-file
-    // readers' records do: most readers only look at the lines.
-    result->BDTFelder().relines(contents.PackRecordLines(), int(zeilen.size() - 1));
+    // The fields keep the record's lines (a record is far below 4 GiB: readRecordDOS cuts it at
+    // MaxRecordMemory) and make their objects only when asked for, as the whole-file readers'
+    // records do: most readers only look at the lines. The record before, which held the other
+    // buffer, is gone.
+    result->BDTFelder().relines(buffer.Text.data(), buffer.Ends.data() + 1, buffer.Ends[0],
+                                int(buffer.Ends.size() - 1));
+    contents.HeldLineBuffer = 1 - contents.HeldLineBuffer;
     return result;
 }
 

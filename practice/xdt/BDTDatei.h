@@ -239,10 +239,11 @@ private:
     // Appends the fields of a record read from a file (id, content), without change
     // notifications, and empties Read.
     void append(std::vector<std::pair<AnsiString, AnsiString>>& Read);
-    // Makes the list the Count lines at Packed (as setLines), unchanged, dropping the field objects
-    // it held but keeping their memory: the record-by-record reader refills its one record instead
-    // of building a new one.
-    void relines(const char* Packed, int Count);
+    // Makes the list Count whole lines as setFileLines takes them (Text, Ends, FirstBegin; without
+    // an owner: the reader keeps them), unchanged, dropping the field objects it held but keeping
+    // their memory: the record-by-record reader refills its one record instead of building a new
+    // one.
+    void relines(const char* Text, const quint32* Ends, quint32 FirstBegin, int Count);
     // A new field at the end of the list.
     TBDTFeld* newField();
     // The field goes to the spare fields, its texts and side-table entry dropped.
@@ -566,6 +567,9 @@ private:
     // Where the readers put the contents of the fields they read.
     struct TContentBlocks;
     std::unique_ptr<TContentBlocks> FContents;
+    // The next record of the open file into the line buffer that no record holds; false when no
+    // line is left.
+    bool readRecordDOS();
 };
 
 } // namespace korvanta

@@ -10,6 +10,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvanta {
 
 namespace {
@@ -23,13 +27,26 @@ TXDTLineReader::~TXDTLineReader() = default;
 qsizetype TXDTLineReader::findLineEnd(qsizetype from) {
     const char* data = m_block.constData();
     const qsizetype size = m_block.size();
-    // Eight bytes at a time for either line end: xDT lines are short, so a library search per
-    // character costs more in calls than in bytes. A byte is CR or LF when its XOR with that
-    // character is zero; the lowest flagged byte of a word is the first such byte (a borrow only
-    // flags bytes above a zero one).
+    // Many bytes at a time for either line end: xDT lines are short, so a library search per
+    // character costs more in calls than in bytes. Eight at a time: a byte is CR or LF when its
+    // XOR with that character is zero; the lowest flagged byte of a word is the first such byte
+    // (a borrow only flags bytes above a zero one).
     constexpr quint64 ones = 0x0101010101010101ull;
     constexpr quint64 highs = 0x8080808080808080ull;
     qsizetype i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes a step where the processor compares them at once (every x86-64 one): most
+    // lines end within the first step.
+    const __m128i cr16 = _mm_set1_epi8('\r');
+    const __m128i lf16 = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr16), _mm_cmpeq_epi8(bytes, lf16)));
+        if (found)
+            return i + std::countr_zero(unsigned(found));
+    }
+#endif
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
         for (; i + 8 <= size; i += 8) {
             quint64 word;
@@ -109,7 +126,9 @@ bool TXDTLineReader::atEndSlow() {
 bool TXDTLineReader::ReadLine(QByteArrayView& Line) {
     if (AtEnd())
         return false;
-    m_line.clear();
+    // Emptied, not freed: a line across blocks reuses its capacity (most lines need none).
+    if (!m_line.isEmpty())
+        m_line.resize(0);
     bool accumulated = false;
     for (;;) {
         const char* data = m_block.constData();

@@ -64,7 +64,7 @@ TLabel* controlsGalleryCaption(TCustomForm& Form, QPoint At, const QString& Capt
 // A tree with a visible header of the given captions and widths.
 TVirtualStringTree* controlsGalleryTree(TCustomForm& Form, QRect Geometry,
                                         std::initializer_list<std::pair<QString, int>> Columns) {
-    auto* tree = new TVirtualStringTree(&Form);
+    auto* tree = new TVirtualStringTree(&Form.ClientWidget());
     tree->setGeometry(Geometry);
     for (const auto& [caption, width] : Columns) {
         TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
@@ -129,7 +129,7 @@ std::unique_ptr<QWidget> GalleryCalendar() {
     controlsGalleryCaption(*form, {12, 76}, QStringLiteral("Datum"));
     auto* date = controlsGalleryPut<TDateTimeEdit>(*form, {110, 72, 100, 21});
     date->SetText(QStringLiteral("05.03.2024"));
-    form->Show();
+    GalleryShowActive(*form);
     date->DropDown();
     return form;
 }
@@ -157,7 +157,7 @@ std::unique_ptr<QWidget> GalleryCellDatePicker() {
     picker->Initialisize(form.get(), tree);
     tree->SetFocusedNode(focused);
     tree->SetFocusedColumn(1);
-    form->Show();
+    GalleryShowActive(*form);
     picker->DropDown();
     return form;
 }
@@ -205,7 +205,7 @@ std::unique_ptr<QWidget> galleryQuickCharts(const QString& Name, bool Open) {
     picker->Initialisize(form.get(), tree);
     tree->SetFocusedNode(focused);
     tree->SetFocusedColumn(1);
-    form->Show();
+    GalleryShowActive(*form);
     if (Open) {
         // Alt+Down asks the host for the caption and the title, as a user would open it.
         QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
@@ -364,12 +364,6 @@ TImageList* controlsGalleryPictures(ComponentCore* Owner) {
 }
 
 // Lets a list that unrolls on a timer reach its full height.
-void controlsGallerySettle() {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 400)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Combo edits: one with its item's picture, a quarter list, and a check-mode list with an extra
 // column dropped down with two items checked.
@@ -404,10 +398,10 @@ std::unique_ptr<QWidget> GalleryComboEdit() {
                       QStringLiteral("5"));
     services->AddItem(QStringLiteral("Hausbesuch"), QStringLiteral("H"), QString(), 3, nullptr, false,
                       QStringLiteral("45"));
-    form->Show();
+    GalleryShowActive(*form);
     services->CreatePopupForm();
     services->DropDown();
-    controlsGallerySettle();
+    GallerySettle();
     return form;
 }
 
@@ -425,9 +419,9 @@ std::unique_ptr<QWidget> GallerySpeedButton() {
     for (int i = 0; i < kinds.size(); ++i)
         button->AddItem(kinds[i], QString(), QStringLiteral("Einträge: ") + kinds[i], i, nullptr, true);
     button->SetClickText(QStringLiteral("Fehler,Meldungen"));
-    form->Show();
+    GalleryShowActive(*form);
     button->Click();
-    controlsGallerySettle();
+    GallerySettle();
     return form;
 }
 
@@ -471,9 +465,9 @@ std::unique_ptr<QWidget> GalleryCellPickers() {
         list->AddNode(QString::fromUtf8(item), QString());
     tree->SetFocusedNode(index.key(0));
     tree->SetFocusedColumn(1);
-    form->Show();
+    GalleryShowActive(*form);
     list->DropDown();
-    controlsGallerySettle();
+    GallerySettle();
     return form;
 }
 
@@ -496,9 +490,9 @@ std::unique_ptr<QWidget> GalleryCellTextEditor() {
     editor->Initialisize(form.get(), tree, 0);
     tree->SetFocusedNode(first);
     tree->SetFocusedColumn(1);
-    form->Show();
+    GalleryShowActive(*form);
     editor->DropDown();
-    controlsGallerySettle();
+    GallerySettle();
     return form;
 }
 

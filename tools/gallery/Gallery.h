@@ -54,6 +54,13 @@ T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QStr
     return control;
 }
 
+// Shows Window and waits until it is the active window, as a window a user opened is: a scene
+// calls it before it drops a list down or opens a menu, which the activation would close again.
+// The gallery leaves a scene's window alone when it or one of its own windows is active already.
+void GalleryShowActive(QWidget& Window);
+// Lets what a scene started (timers of zero, layouts, the window manager's answers) settle.
+void GallerySettle(int Milliseconds = 400);
+
 // Loads the shipped Library words once, so that standard actions and bottom bars show their German
 // captions whichever scenes run before.
 void GalleryLoadLibraryWords();

@@ -6,6 +6,7 @@
 #include "drawing/FontConvert.h"
 #include "forms/ControlCore.h"
 #include "forms/CustomForm.h"
+#include "forms/FormScaling.h"
 #include "forms/ScrollingWinControl.h"
 #include "runtime/Clock.h"
 #include "runtime/Globals.h"
@@ -174,16 +175,50 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
     return sound;
 }
 
+// A rectangle as "x,y wxh", for the geometry check's reports.
+QString galleryRect(const QRect& Rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(Rect.x()).arg(Rect.y()).arg(Rect.width()).arg(Rect.height());
+}
+
+// What lies over its host or past its parent on purpose.
+struct TGalleryIntendedOverlap {
+    const char* ClassName;
+    // The parent it may leave; null: it may lie over any sibling (it is shown over its host).
+    const char* LeavesParent;
+    const char* Why;
+};
+const TGalleryIntendedOverlap galleryIntendedOverlaps[] = {
+    {"korvanta::TMenuView", nullptr, "an open menu lies over the window it opened from"},
+    {"QMenu", nullptr, "an open menu lies over the window it opened from"},
+    {"korvanta::TTvHistoryButton", nullptr, "the history button lies two pixels over its control's left edge"},
+    {"korvanta::TImgView32", "PanelExtendedBar",
+     "the side bar is drawn 1000 pixels tall, its panel shows as much as the window has room for"},
+};
+
+// Whether Widget lies over its siblings, or past Parent, on purpose: an open menu, a list dropped
+// down from an edit or a button (over the window it belongs to), an entry of the table.
+bool galleryIntended(const QWidget& Widget, const QWidget* Parent) {
+    if (korvanta::IsDropDownList(Widget))
+        return true;
+    for (const TGalleryIntendedOverlap& entry : galleryIntendedOverlaps)
+        if (Widget.inherits(entry.ClassName) &&
+            (!entry.LeavesParent || (Parent && Parent->objectName() == QLatin1String(entry.LeavesParent))))
+            return true;
+    return false;
+}
+
 // Where a widget a user sees lies over a sibling or reaches past its parent, each told: clipped
 // texts and controls drawn over each other. Scrolled contents, the insides of Qt's composite
-// widgets and the windows a scene opens besides itself are their own business.
+// widgets and dialogs, the windows a scene opens besides itself and the intended overlaps above are
+// their own business.
 bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err) {
     bool sound = true;
     const auto ownBusiness = [](const QWidget& Parent) {
         for (const QWidget* w = &Parent; w; w = w->parentWidget())
             if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
                 qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w) ||
-                qobject_cast<const QAbstractButton*>(w) || w->inherits("QDateTimeEdit"))
+                qobject_cast<const QAbstractButton*>(w) || w->inherits("QDateTimeEdit") ||
+                w->inherits("QFileDialog") || w->inherits("QMessageBox"))
                 return true;
         return false;
     };
@@ -207,9 +242,9 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
         const bool scrolled = scrolls(parent) || scrolls(parent->parentWidget());
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QWidget& child = *children[i];
-            if (!scrolled && !inside.contains(child.geometry())) {
+            if (!scrolled && !inside.contains(child.geometry()) && !galleryIntended(child, parent)) {
                 Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent)
-                    << "\n";
+                    << " (" << galleryRect(child.geometry()) << " outside " << galleryRect(inside) << ")\n";
                 sound = false;
             }
             // Neighbours that share an edge (a spin button's halves) overlap by a pixel; a shape or
@@ -222,9 +257,11 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
             for (qsizetype j = i + 1; j < children.size(); ++j)
                 if (const QRect common = child.geometry().intersected(children[j]->geometry());
                     common.width() > 1 && common.height() > 1 && !backdrop(child, *children[j]) &&
-                    !backdrop(*children[j], child)) {
+                    !backdrop(*children[j], child) && !galleryIntended(child, nullptr) &&
+                    !galleryIntended(*children[j], nullptr)) {
                     Err << File << ": " << galleryWidgetName(child) << " overlaps "
-                        << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << "\n";
+                        << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << " ("
+                        << galleryRect(common) << ")\n";
                     sound = false;
                 }
         }
@@ -237,12 +274,19 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
 bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool CheckTexts,
                   bool CheckGeometry = false) {
     QCoreApplication::processEvents();
-    if (!galleryCheckFonts(Widget, File, Err))
-        return false;
-    if (CheckTexts && !galleryCheckTexts(Widget, File, Err))
-        return false;
-    if (CheckGeometry && !galleryCheckGeometry(Widget, File, Err))
-        return false;
+    if (qEnvironmentVariableIsSet("GALLERY_DUMP")) {
+        std::function<void(QWidget&, int)> dump = [&](QWidget& W, int Depth) {
+            if (!W.isVisible()) return;
+            Err << QString(Depth * 2, QLatin1Char(' ')) << galleryWidgetName(W) << " " << W.x() << "," << W.y() << " "
+                << W.width() << "x" << W.height() << (W.isWindow() ? " window" : "") << "\n";
+            for (QWidget* c : W.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) dump(*c, Depth + 1);
+        };
+        dump(Widget, 0);
+    }
+    // Every check tells all it finds, and the picture is written all the same, to be looked at.
+    bool sound = galleryCheckFonts(Widget, File, Err);
+    sound = (!CheckTexts || galleryCheckTexts(Widget, File, Err)) && sound;
+    sound = (!CheckGeometry || galleryCheckGeometry(Widget, File, Err)) && sound;
     if (!galleryPicture(Widget).save(File)) {
         Err << "cannot write " << File << "\n";
         return false;
@@ -258,7 +302,7 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool C
         return false;
     }
     QTextStream(stdout) << File << "\n";
-    return true;
+    return sound;
 }
 
 // Whether two pictures are the same pixel for pixel.
@@ -316,7 +360,35 @@ int galleryGrabIsolated(const QString& Program, const QStringList& Options, cons
     return result;
 }
 
+// Whether the active window, or the open popup, is Window or one of the windows it opened.
+bool galleryOwnsActive(const QWidget& Window) {
+    for (const QWidget* active : {QApplication::activePopupWidget(), QApplication::activeWindow()})
+        for (const QWidget* w = active; w; w = w->parentWidget())
+            if (w == &Window)
+                return true;
+    return false;
+}
+
 } // namespace
+
+void korvanta::gallery::GallerySettle(int Milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < Milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void korvanta::gallery::GalleryShowActive(QWidget& Window) {
+    Window.show();
+    if (galleryOwnsActive(Window))
+        return;
+    Window.activateWindow();
+    Window.raise();
+    QElapsedTimer waited;
+    waited.start();
+    while (!Window.isActiveWindow() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 korvanta::gallery::TGalleryDir::TGalleryDir() {
     static int made = 0;
@@ -472,6 +544,15 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "cannot lock " << galleryScratchRoot() << "\n";
         return 1;
     }
+    // The user's own settings (window places, list layouts, the file dialog's) are not the scene's:
+    // it keeps them in its scratch folder, emptied at its start, and leaves none behind.
+    const QString settings = galleryScratchRoot() + QStringLiteral("/home");
+    QDir(settings).removeRecursively();
+    for (const auto& [variable, folder] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"},
+                                           std::pair{"XDG_CACHE_HOME", "cache"}}) {
+        QDir().mkpath(settings + QLatin1Char('/') + QLatin1String(folder));
+        qputenv(variable, (settings + QLatin1Char('/') + QLatin1String(folder)).toLocal8Bit());
+    }
     static const TGalleryClock galleryClock;
     const korvanta::ScopedClock clock(galleryClock);
     QTextStream err(stderr);
@@ -520,14 +601,10 @@ int main(int argc, char** argv) {
             widget->resize(entry.Sizes.front());
         widget->show();
         // The scene's window takes the focus before it is pictured, as a window a user opened has
-        // it, so that the picture does not depend on when the activation arrives.
-        if (grab) {
-            widget->activateWindow();
-            QElapsedTimer waited;
-            waited.start();
-            while (!widget->isActiveWindow() && waited.elapsed() < 1000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        // it, so that the picture does not depend on when the activation arrives; a list or menu
+        // the scene opened keeps it.
+        if (grab)
+            GalleryShowActive(*widget);
         if (!grab) {
             widget->setWindowTitle(entry.Name);
             open.push_back(std::move(widget));
@@ -559,5 +636,6 @@ int main(int argc, char** argv) {
     entries.clear();
     korvanta::StopKorvantaClient(app);
     korvanta::ShutdownGlobals();
+    QDir(settings).removeRecursively();
     return result;
 }

@@ -296,7 +296,7 @@ std::unique_ptr<QWidget> galleryViewer() {
     dialog->BDTFelder = nachname->Parent;
     dialog->BDTFeld = nachname;
     dialog->Show();
-    dialog->SetBounds(viewer->Left() + 510, viewer->Top() + 250, 473, 338);
+    dialog->SetBounds(viewer->Left() + 510, viewer->Top() + 250, dialog->Width(), dialog->Height());
     return viewer;
 }
 
@@ -674,6 +674,9 @@ std::unique_ptr<QWidget> galleryAddOn() {
     form->TimerAfterFormShowTimer();
     form->TvSearchEditPatient->SelectID(QStringLiteral("4721"));
     form->TvSearchEditPatientChange();
+    // The window places its lists 100 ms after its last resize, as a user sees it.
+    GalleryShowActive(*form);
+    GallerySettle(300);
     return form;
 }
 

@@ -72,7 +72,7 @@ std::unique_ptr<QWidget> GalleryPatientSearch() {
     edit->SetHint(QStringLiteral("Suchen: Nachname,Vorname"));
     edit->SetMultiSearch(true);
     store.PrepareTvSearchEditPatients(edit, nullptr, -1);
-    form->Show();
+    GalleryShowActive(*form);
     edit->SetFocus();
     edit->DropDown();
     edit->SetTextOhneChange(QStringLiteral("m,ha"));

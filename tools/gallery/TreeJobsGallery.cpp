@@ -234,7 +234,7 @@ struct GalleryDatedRow {
 };
 
 TVirtualStringTree* GalleryDatedTree(TForm& Form, QRect Bounds, const std::vector<GalleryDatedRow>& Rows) {
-    auto* tree = new TVirtualStringTree(&Form);
+    auto* tree = new TVirtualStringTree(&Form.ClientWidget());
     tree->setGeometry(Bounds);
     tree->SetNodeDataType<GalleryDatedRow>();
     tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);

@@ -114,8 +114,9 @@ TUserForm* userFormWindowGalleryFindings() {
     GalleryAddUserControl(inside, otLabel, "Label3", {8, 10, 140, 20}, "Caption",
                              QStringLiteral("Wert (mmol/l):"));
     GalleryAddUserControl(inside, otEdit, "Edit3", {8, 34, 140, 24}, "Text", QStringLiteral("4,2"));
-    GalleryAddUserControl(top, otPopupMenu, "PopupMenu2", {});
-    GalleryAddUserControl(top, otActionList, "ActionList2", {});
+    // The placeholders of the non-visual components below the list, where a designer puts them.
+    GalleryAddUserControl(top, otPopupMenu, "PopupMenu2", {16, 272, 24, 24});
+    GalleryAddUserControl(top, otActionList, "ActionList2", {48, 272, 24, 24});
     return form;
 }
 
@@ -127,6 +128,7 @@ std::unique_ptr<QWidget> GalleryUserForm() {
 }
 
 std::unique_ptr<QWidget> GalleryUserFormDesign() {
+    userFormsGalleryApplicationImages();
     TUserForm* form = userFormWindowGalleryFindings();
     std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
     userFormWindowGalleryDesign(*window);

@@ -36,6 +36,9 @@
 #include "designer/ControlHandler.h"
 #include "designer/EditPopupMenuFrm.h"
 #include "designer/PropertyEditorManager.h"
+#include "widgets/PageControl.h"
+#include "WindowManager.h"
+#include "designer/Eigenschaften.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
@@ -102,6 +105,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -141,7 +145,7 @@ void userFormsGalleryFrames(TForm& Form) {
 void userFormsGalleryTree(TForm& Form) {
     GalleryPlace<TLabel>(Form, Form, {12, 134, 400, 16},
                          QStringLiteral("Tabelle mit gespeicherter Darstellung"));
-    auto* tree = new TVirtualStringTree(&Form);
+    auto* tree = new TVirtualStringTree(&Form.ClientWidget());
     tree->setGeometry(12, 154, 504, 150);
     tree->SetNodeDataType<UserFormsGalleryRow>();
     // A flat list: no tree lines in the name column.
@@ -1149,17 +1153,21 @@ std::unique_ptr<QWidget> GalleryPopupMenuEditor() {
     return editor;
 }
 
-// The inspector's rows of a panel with all properties: the kind's rows with their value texts, the
+// The inspector's rows of a panel with all properties: the kind's rows with their value texts as
+// the inspector shows them (names of colours, check boxes of Boolean rows, cursor names), the
 // rounded-frame and constraints groups expanded, the position group and the parent row; beside it
 // the events page's rows. Captions with umlauts ("Größe", "Höhe", "Schließen") as the tree draws them.
 std::unique_ptr<QWidget> GalleryPropertyRows() {
     GalleryLoadLibraryWords();
     GalleryLoadApplicationWords();
     RegisterListPictureHolderBindings();
-    auto window = std::make_unique<TForm>();
-    window->SetText(QStringLiteral("propertyrows"));
-    window->SetClientWidth(640);
-    window->SetClientHeight(720);
+    if (!WindowManager().OnCloseWindow)
+        WindowManager().OnCloseWindow = [](TCustomForm*) {};
+    auto scene = std::make_unique<QWidget>();
+    scene->setWindowTitle(QStringLiteral("propertyrows"));
+    auto* layout = new QHBoxLayout(scene.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
     // The designed form the rows describe; it stays hidden.
     static TForm designed;
     static TUserForm userForm;
@@ -1175,37 +1183,31 @@ std::unique_ptr<QWidget> GalleryPropertyRows() {
     manager.ExpandedRoundRect = true;
     manager.ExpandedConstraints = true;
     manager.ExpandedPosition = true;
-    const auto makeTree = [&](int Left, int Width, const char* Value) {
-        auto* tree = new TVirtualStringTree(window.get());
-        tree->setGeometry(Left, 8, Width, 704);
-        tree->SetDefaultNodeHeight(18);
-        tree->SetPaintOptions(tree->PaintOptions() | vt::TVTPaintOption::toShowVertGridLines |
-                              vt::TVTPaintOption::toShowHorzGridLines);
-        TVTHeader* header = tree->Header();
-        header->SetOptions(header->Options() | vt::TVTHeaderOption::hoVisible);
-        for (const char* caption : {"Eigenschaft", Value}) {
-            TVirtualTreeColumn* column = header->Columns()->Add();
-            column->SetText(QString::fromUtf8(caption));
-            column->SetWidth(Width / 2 - 2);
+    for (const int page : {0, 1}) {
+        // Shown on its own first: its first show places it and restores its page.
+        auto* inspector = new userforms::TfrmEigenschaften;
+        inspector->Show();
+        inspector->setParent(scene.get(), Qt::Widget);
+        layout->addWidget(inspector, page == 0 ? 3 : 2);
+        inspector->show();
+        inspector->PageControl1->SetActivePageIndex(page);
+        if (page == 0) {
+            TVirtualStringTree* properties = inspector->TVEigenschaften;
+            properties->Clear();
+            manager.ImplantateParent(properties, &designed, panel);
+            manager.ImplantateLeftTopWidthHeigth(properties, panel);
+            manager.FillaPanel(panel, properties, true);
+        } else {
+            TVirtualStringTree* eventRows = inspector->TvEreignisse;
+            eventRows->Clear();
+            for (const char* caption : {"Beim Klick", "Beim Schließen", "Beim Ändern der Größe"})
+                manager.SetCellPropertiesEreignisse(eventRows, QString::fromUtf8(caption), {}, nullptr, tkClass,
+                                                    utNone, userforms::phiOnClick, 0);
         }
-        tree->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
-                             vt::TVSTTextType, QString& CellText) {
-            const auto* data = Sender->GetNodeData<userforms::TPropertyRecord>(Node);
-            CellText = Column == 0 ? data->DisplayProperty : data->Value;
-        };
-        return tree;
-    };
-    TVirtualStringTree* properties = makeTree(8, 380, "Wert");
-    manager.ImplantateParent(properties, &designed, panel);
-    manager.ImplantateLeftTopWidthHeigth(properties, panel);
-    manager.FillaPanel(panel, properties, true);
-    TVirtualStringTree* eventRows = makeTree(396, 236, "Programm");
-    for (const char* caption : {"Beim Klick", "Beim Schließen", "Beim Ändern der Größe"})
-        manager.SetCellPropertiesEreignisse(eventRows, QString::fromUtf8(caption), {}, nullptr, tkClass,
-                                            utNone, userforms::phiOnClick, 0);
+    }
     manager.ExpandedRoundRect = manager.ExpandedConstraints = manager.ExpandedPosition = false;
-    window->Show();
-    return window;
+    scene->resize(640, 720);
+    return scene;
 }
 
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {

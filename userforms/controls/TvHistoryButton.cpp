@@ -1,5 +1,6 @@
 #include "controls/TvHistoryButton.h"
 
+#include "forms/FormScaling.h"
 #include "Currency.h"
 #include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
@@ -73,6 +74,9 @@ void TTvHistoryButton::Initialisize(THistoryValueControl* aHistoryValueControl, 
     if (ControlCore* control = tvHistoryButtonControl(m_History)) {
         SetParent(control->Parent());
         SetBounds(control->Left() - 10, control->Top() + 1, 12, 18);
+        // Its right two pixels lie over the control's edge: over it, not under it, so the whole
+        // symbol shows.
+        BringToFront();
         // A control freed under an open list closes the list first.
         connect(&control->Widget(), &QObject::destroyed, this, &TTvHistoryButton::Collapsed,
                 Qt::UniqueConnection);
@@ -115,6 +119,7 @@ void TTvHistoryButton::CreateForm() {
     if (!m_Tv) {
         auto* tv = new THistoryTv(&m_Form->ClientWidget());
         m_Tv = tv;
+        MarkDropDownList(*tv);
         m_Form->OnResize = [this](QObject*) {
             if (m_Tv)
                 m_Tv->setGeometry(m_Form->ClientWidget().rect());

@@ -106,22 +106,6 @@ bool HasProperty(const QObject* O, const char* Property) {
     return O && PropManager().PropertyExists(O, QString::fromLatin1(Property));
 }
 
-// The value column as the user sees it: passwords masked, Boolean rows left to their box.
-QString ShownValue(const TPropertyRecord& Data) {
-    if (Data.IsPassword)
-        return Data.Value.isEmpty() ? QString() : QStringLiteral("*****");
-    if (Data.Untertyp == utBoolean)
-        return {};
-    // A colour of the standard list by its name beside its swatch ("clBtnFace", not "-16777201").
-    if (Data.Untertyp == utColor) {
-        bool number = false;
-        const int colour = Data.Value.toInt(&number);
-        if (const char* name = number ? ColorToIdent(TColor(colour)) : nullptr)
-            return QString::fromLatin1(name);
-    }
-    return Data.Value;
-}
-
 // Whether typing may replace the row's value as text. Object rows never: a typed number would
 // stand for an object. Rows with a list or button editor take their values there, except the
 // colour (a number), the text and the image index.
@@ -183,12 +167,12 @@ void TfrmEigenschaften::createPropertyTree(TVirtualStringTree*& aTv, TTabSheet* 
     aTv->OnGetText = [tree](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
                             QString& CellText) {
         if (const auto* data = tree->GetNodeData<TPropertyRecord>(Node))
-            CellText = Column == 0 ? data->DisplayProperty : eigtree::ShownValue(*data);
+            CellText = Column == 0 ? data->DisplayProperty : TPropertyEditorManager::ShownValue(*data);
     };
     aTv->OnGetHint = [tree](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
                             TVTTooltipLineBreakStyle&, QString& HintText) {
         if (const auto* data = tree->GetNodeData<TPropertyRecord>(Node))
-            HintText = Column == 0 ? GetPropertyToolTip(data->PropertyHelpIndex) : eigtree::ShownValue(*data);
+            HintText = Column == 0 ? GetPropertyToolTip(data->PropertyHelpIndex) : TPropertyEditorManager::ShownValue(*data);
     };
     aTv->OnPaintText = [tree](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
                               TVSTTextType) {

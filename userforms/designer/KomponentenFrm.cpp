@@ -16,7 +16,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace korvanta::userforms {
 
@@ -112,7 +114,11 @@ TfrmKomponenten::TfrmKomponenten(ComponentCore* AOwner)
     CreateActions();
     CreateToolbars();
     OnShow = [this](QObject*) {
-        if (!FirstShow(QRect(0, 460, 200, 100), 4))
+        // Without a stored place the window is 200 pixels wide, unless its longest bar needs more
+        // (as the fitting sizes the bands): a narrower one would cut that bar's last buttons.
+        const int longest = int(std::size(KomponentenDefaultButtons)) * KomponentenButtonSize + 5 + 13;
+        const int frame = std::max(0, Width() - ClientWidth());
+        if (!FirstShow(QRect(0, 460, std::max(200, longest + frame), 100), 4))
             return;
         FillKomponenten();
         TranslateForm();

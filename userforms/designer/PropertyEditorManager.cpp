@@ -1,5 +1,7 @@
 #include "designer/PropertyEditorManager.h"
 
+#include "core/Color.h"
+
 #include "WordLists.h"
 #include "core/Strings.h"
 #include "stream/PropManager.h"
@@ -633,6 +635,20 @@ const TPropertyRowSpec& TPropertyEditorManager::StandardRow(TStandardPropertyRow
 
 QString TPropertyEditorManager::BooleanText(const QString& PropertyValue) {
     return BoolToTrueFalse(PropertyValue == QLatin1String("1"));
+}
+
+QString TPropertyEditorManager::ShownValue(const TPropertyRecord& Data) {
+    if (Data.IsPassword)
+        return Data.Value.isEmpty() ? QString() : QStringLiteral("*****");
+    if (Data.Untertyp == utBoolean)
+        return {};
+    if (Data.Untertyp == utColor) {
+        bool number = false;
+        const int colour = Data.Value.toInt(&number);
+        if (number)
+            return ColorToString(TColor(colour));
+    }
+    return Data.Value;
 }
 
 QString TPropertyEditorManager::RowValue(const QObject* C, const TPropertyRowSpec& Row) const {

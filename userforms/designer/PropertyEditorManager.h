@@ -190,6 +190,9 @@ public:
     QString RowValue(const QObject* C, const TPropertyRowSpec& Row) const;
     // "True" for exactly "1", else "False".
     static QString BooleanText(const QString& PropertyValue);
+    // The value column as the inspector shows the row: passwords masked, Boolean rows left to
+    // their check box, colours by their name ("clBtnFace", not "-16777201") or "$00BBGGRR".
+    static QString ShownValue(const TPropertyRecord& Data);
 
     // --- rows into the tree (display library) ---
     PVirtualNode SetCellProperties(TVirtualStringTree* aTv, const QString& DisplayProperty,

@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <bit>
 #include <memory>
+#include <vector>
 
 // The stored table of a user form's grid: its columns (with one event program per column event),
 // its rows and each row's cells. A change anywhere reaches the row, the list and the grid holder.
@@ -152,10 +154,7 @@ class TUserCell : public TStreamableCollectionItem {
     Q_PROPERTY(int BorderLineStyle READ BorderLineStyle WRITE SetBorderLineStyle)
     Q_PROPERTY(int BorderLineWidth READ BorderLineWidth WRITE SetBorderLineWidth)
 
-    // The text; for a picture cell the picture file's path.
-    KORVANTA_STORED_FIELD(QString, Item, {})
     KORVANTA_STORED_FIELD(QString, Formel, {})
-    KORVANTA_STORED_FIELD(TUserColumnFieldType, CellType, uftString)
     // Text colour; 1 is none of its own (black is 0 and used).
     KORVANTA_STORED_FIELD(int, Color, 1)
     // Painted only above 1.
@@ -175,6 +174,16 @@ public:
     // The row's cell list that holds the cell; null outside one.
     TUserCells* Parent() const;
 
+    // The text; for a picture cell the picture file's path.
+    QString Item() const { return FItem; }
+    void SetItem(const QString& Value);
+    TUserColumnFieldType CellType() const { return FCellType; }
+    void SetCellType(const TUserColumnFieldType& Value);
+
+    // What the cell adds to a sum of cells (TUserTVObj::GetCellSum): its text read as its type's
+    // number (a Boolean 1 or -1, a date or time only when it reads as one), 0 for the other types.
+    double SumValue() const;
+
     vcl::TFontStyles FontStyle() const { return FFontStyle; }
     void SetFontStyle(const vcl::TFontStyles& Value) { SetField(FFontStyle, Value); }
 
@@ -188,6 +197,11 @@ public:
 
 private:
     friend class TUserRow;
+    // The grid's values for sums follow a change of text or type.
+    void sumValueChanged();
+
+    QString FItem;
+    TUserColumnFieldType FCellType = uftString;
     vcl::TFontStyles FFontStyle;
     std::unique_ptr<TUserCellPicture> FPicture;
 };
@@ -209,9 +223,16 @@ public:
     QString CopyCellToClipBoard(int aColumn) const;
     // The row the cells belong to.
     TUserRow* UserRow() const { return FUserRow; }
+    // The rows of the grid the cells are in; null outside one.
+    TUserRows* GridRows() const { return FGridRows; }
+
+protected:
+    void ItemListChanged(TStreamableCollectionItem* Appended) override;
 
 private:
     TUserRow* FUserRow;
+    // A row never changes its list: the one it joined when it was made.
+    TUserRows* FGridRows;
 };
 
 // One row of a grid. Its font switches are not stored: they act on every cell of the row.
@@ -273,8 +294,53 @@ public:
     // The grid holder that owns the rows.
     QObject* Parent() const { return FParent; }
 
+    // Every cell's SumValue, row after row, kept beside the texts so that a sum over the grid reads
+    // numbers instead of every text again: row r's values begin at RowStarts[r], and the last
+    // entry of RowStarts is the end. A value for which IsSumValueKept is false is the cell's to
+    // give at each sum: dates and times (a two-digit year follows today's date) and Booleans (they
+    // follow the language's yes word).
+    struct TSumTable {
+        std::vector<double> Values;
+        std::vector<qsizetype> RowStarts{0};
+    };
+    // The table as the cells and the format settings are now: cells filled at the end of the last
+    // row keep it in step as they change; any other change of a cell or of the rows' or cells'
+    // lists has it read again from every cell here.
+    const TSumTable& SumTable() const;
+    static bool IsSumValueKept(double Value) { return std::bit_cast<quint64>(Value) != SumValueNotKeptBits; }
+
+    // From the cells of the rows: Cell's text or type changed; cells joined (Appended: at the end),
+    // left or moved. Nothing to do while the table waits to be read again (a grid being loaded).
+    void CellSumValueChanged(const TUserCells* Cells, const TUserCell* Cell) {
+        if (FSumTableInStep)
+            followCellSumValue(Cells, Cell);
+    }
+    void CellListChanged(const TUserCells* Cells, bool Appended) {
+        if (FSumTableInStep)
+            followCellList(Cells, Appended);
+    }
+
+protected:
+    void ItemListChanged(TStreamableCollectionItem* Appended) override;
+
 private:
+    // A signalling NaN, which no conversion gives.
+    static constexpr quint64 SumValueNotKeptBits = 0x7FF4'5355'4D4D'4521ull;
+    static double keptSumValue(const TUserCell& Cell);
+    // Whether the table holds the cells' values under the current format settings.
+    bool sumTableInStep() const;
+    // The table no longer stands for the cells; its memory goes until the next sum.
+    void dropSumTable() const;
+    // Whether Cells are the last row's, the one the table follows in place.
+    bool isLastRow(const TUserCells* Cells) const;
+    void followCellSumValue(const TUserCells* Cells, const TUserCell* Cell);
+    void followCellList(const TUserCells* Cells, bool Appended);
+
     QObject* FParent;
+    mutable TSumTable FSumTable;
+    mutable bool FSumTableInStep = true;
+    // The settings the values were read under (one object per distinct set of settings).
+    mutable const void* FSumSettings;
 };
 
 } // namespace korvanta

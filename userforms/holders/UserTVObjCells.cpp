@@ -385,41 +385,17 @@ double TUserTVObj::GetCellSum(int aCol1, int aRow1, int aCol2, int aRow2) const 
     if (aRow2 < aRow1)
         std::swap(aRow1, aRow2);
     double sum = 0;
-    const int lastRow = std::min(aRow2, UserRows()->Count() - 1);
+    const TUserRows* rows = UserRows();
+    const TUserRows::TSumTable& table = rows->SumTable();
+    const int lastRow = std::min(aRow2, rows->Count() - 1);
     for (int r = std::max(aRow1, 0); r <= lastRow; ++r) {
-        const TUserCells* cells = UserRows()->GetItem(r)->UserCells();
-        const int lastCol = std::min(aCol2, cells->Count() - 1);
+        const qsizetype start = table.RowStarts[size_t(r)];
+        const int lastCol = std::min<qsizetype>(aCol2, table.RowStarts[size_t(r) + 1] - start - 1);
         for (int c = std::max(aCol1, 0); c <= lastCol; ++c) {
-            const TUserCell* cell = cells->GetItem(c);
-            const QString& text = cell->Item();
-            double value = 0;
-            switch (cell->CellType()) {
-            case uftString:
-            case uftFloat:
-                sum += StrToFloatDefEx(text, 0);
-                break;
-            case uftInteger:
-                sum += StrToLongDef(text, 0);
-                break;
-            case uftCurrency:
-                sum += StrToMoneyDef(text, 0);
-                break;
-            case uftBoolean:
-                sum += StrToBoolean(text) ? 1 : -1;
-                break;
-            case uftDate:
-                if (TryStrToDate(text, value))
-                    sum += value;
-                break;
-            case uftTime:
-                if (TryStrToDateTime(text, value))
-                    sum += value;
-                break;
-            case uftNone:
-            case uftCombo:
-            case uftBitmap:
-                break;
-            }
+            const double value = table.Values[size_t(start + c)];
+            // Dates, times and Booleans are read at each sum.
+            sum += TUserRows::IsSumValueKept(value) ? value
+                                                     : rows->GetItem(r)->UserCells()->GetItem(c)->SumValue();
         }
     }
     return sum;

@@ -13,6 +13,9 @@
 
 #include <cmath>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace korvanta;
 
 namespace {
@@ -39,6 +42,44 @@ TEST(CreateGUIDHex, VersionNibbleSitsWhereWindowsStoresIt) {
     // "xx4x".
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(CreateGUIDHex().bytes().at(14), '4');
+}
+
+TEST(CreateGUIDHex, VariantBitsAndRandomDigitsElsewhere) {
+    // The fourth field's first byte (digits 17 and 18) carries the variant: 8, 9, A or B first.
+    QSet<QChar> variants;
+    QSet<QString> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const QString id = CreateGUIDHex().toQString();
+        variants.insert(id.at(16));
+        seen.insert(id);
+    }
+    EXPECT_EQ(variants, (QSet<QChar>{u'8', u'9', u'A', u'B'}));
+    EXPECT_EQ(seen.size(), 2000);
+}
+
+// The identifiers come from a block of random bytes: a forked child draws other ones than its
+// parent, though both hold the same block.
+TEST(CreateGUIDHex, AForkedChildDrawsOtherIdentifiersThanItsParent) {
+    CreateGUIDHex();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QByteArray id = CreateGUIDHex().bytes();
+        const ssize_t written = write(fds[1], id.constData(), size_t(id.size()));
+        _exit(written == id.size() ? 0 : 1);
+    }
+    close(fds[1]);
+    char buffer[32] = {};
+    qsizetype got = 0;
+    for (ssize_t n; got < 32 && (n = read(fds[0], buffer + got, size_t(32 - got))) > 0;)
+        got += n;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, 32);
+    EXPECT_NE(QByteArray(buffer, 32), CreateGUIDHex().bytes());
 }
 
 TEST(SeparateHexPairs, JoinsPairs) {

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,111 @@ TEST(NumberBaseUtils, HexToDecStrEqualsTheDigitByDigitRuleOnRandomTexts) {
         if (mode == 2)
             text = QString(random.bounded(30), u'0') + text;
         ASSERT_EQ(HexToDecStr(text), HexToDecStrDigitByDigit(text)) << "case " << n;
+    }
+}
+
+// The routine before GMP wrote the number: Horner's rule on limbs of nine decimal digits, seven
+// hexadecimal digits a pass (quadratic in the length).
+QString HexToDecStrSevenDigitPasses(const QString& S) {
+    // The original added the place value up to fifteen times per digit in decimal text; the same
+    // number comes from Horner's rule on limbs of nine decimal digits, seven hexadecimal digits
+    // (a factor of 2^28) a pass. A limb stays below 2^32 without carrying inside a pass: limb *
+    // 2^28 splits into a part below 10^9 and one below 2^60 / 10^9, and the limb takes its own
+    // low part and its neighbour's high part, less than 2.16 * 10^9. Every limb's split then
+    // depends on the limb alone, so a pass is no chain of carries.
+    constexpr std::uint64_t limbBase = 1000000000;
+    constexpr int digitsPerPass = 7;
+    const auto digitValue = [](QChar C) -> std::uint64_t {
+        const int code = C.unicode();
+        const int value = code >= u'0' && code <= u'9' ? code - 48 : code - 55;
+        return value > 0 ? std::uint64_t(value) : 0;
+    };
+    std::vector<std::uint32_t> limbs; // least significant first
+    limbs.reserve(std::size_t(S.size() / 8 + 2));
+    // Carries Value into the limbs from Index on, each limb taking what it holds below 10^9.
+    const auto carryFrom = [&limbs](std::size_t Index, std::uint64_t Value) {
+        for (; Value > 0; ++Index) {
+            if (Index == limbs.size())
+                limbs.push_back(0);
+            const std::uint64_t v = limbs[Index] + Value;
+            limbs[Index] = std::uint32_t(v % limbBase);
+            Value = v / limbBase;
+        }
+    };
+    const qsizetype size = S.size();
+    // The first pass takes what is left over from whole passes, so that the last digit ends one.
+    qsizetype pos = 0;
+    qsizetype take = size % digitsPerPass == 0 ? digitsPerPass : size % digitsPerPass;
+    while (pos < size) {
+        // Digits may be worth far more than 15 ("a" is 42): the pass's value is summed in 64 bits
+        // (at most 65480 * 16^6 * 16 / 15, below 2^41).
+        std::uint64_t chunk = 0;
+        for (qsizetype i = 0; i < take; ++i)
+            chunk = chunk * 16 + digitValue(S.at(pos + i));
+        if (!limbs.empty()) {
+            const int shift = int(4 * take);
+            std::uint64_t high = 0;
+            for (std::uint32_t& limb : limbs) {
+                const std::uint64_t v = std::uint64_t(limb) << shift;
+                const std::uint64_t h = v / limbBase;
+                limb = std::uint32_t(v - h * limbBase + high);
+                high = h;
+            }
+            if (high > 0)
+                limbs.push_back(std::uint32_t(high));
+        }
+        carryFrom(0, chunk);
+        pos += take;
+        take = digitsPerPass;
+    }
+    // Each limb below 10^9 again, from the lowest up.
+    for (std::size_t i = 0; i < limbs.size(); ++i)
+        if (limbs[i] >= limbBase) {
+            const std::uint64_t over = limbs[i] / limbBase;
+            limbs[i] = std::uint32_t(limbs[i] % limbBase);
+            carryFrom(i + 1, over);
+        }
+    while (!limbs.empty() && limbs.back() == 0)
+        limbs.pop_back();
+    if (limbs.empty())
+        return QStringLiteral("0");
+    QString result = QString::number(limbs.back());
+    const qsizetype head = result.size();
+    result.resize(head + qsizetype(limbs.size() - 1) * 9);
+    QChar* out = result.data() + head;
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
+        std::uint32_t limb = *it;
+        for (int d = 8; d >= 0; --d) {
+            out[d] = QChar(char16_t(u'0' + limb % 10));
+            limb /= 10;
+        }
+        out += 9;
+    }
+    return result;
+}
+
+// Long texts, put together in 64-bit words before GMP writes them: random digits, the characters
+// that count otherwise (worth far more than 15, so that values overlap and carry), runs of "F"
+// whose carries run over many words, and zeros, at lengths that end anywhere in a word.
+TEST(NumberBaseUtils, HexToDecStrEqualsTheSevenDigitPassesOnLongTexts) {
+    const QString alphabet = QStringLiteral("0123456789ABCDEF0123456789ABCDEFGZaz :@~") + QChar(u'\xFFFF');
+    QRandomGenerator random(2041);
+    const int lengths[] = {335, 336, 337, 343, 672, 673, 1000, 2047, 2048, 2049, 5000, 12000, 30000, 60000};
+    for (int n = 0; n < 60; ++n) {
+        const int length = n < int(std::size(lengths)) ? lengths[n] : random.bounded(300, 9000);
+        const int mode = random.bounded(4);
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            if (mode == 0)
+                text += alphabet.at(random.bounded(int(alphabet.size())));
+            else if (mode == 1)
+                text += random.bounded(50) == 0 ? QChar(u'0') : QChar(u'F');
+            else if (mode == 2)
+                text += i % 997 == 0 ? QChar(u'1') : QChar(u'0');
+            else
+                text += QChar(u"0123456789ABCDEF"[random.bounded(16)]);
+        }
+        ASSERT_EQ(HexToDecStr(text), HexToDecStrSevenDigitPasses(text)) << "case " << n << ", length " << length;
     }
 }
 

@@ -3,10 +3,16 @@
 #include "text/FormatSettings.h"
 #include "text/FormatUtils.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace korvanta;
 
@@ -169,6 +175,76 @@ TEST(StrToFloatDefEx, EnglishSettingsSwapTheSeparators) {
     ScopedFormatSettings english(TFormatSettings::English());
     EXPECT_DOUBLE_EQ(StrToFloatDefEx(QStringLiteral("1,234.56"), 0), 1234.56);
     EXPECT_DOUBLE_EQ(StrToFloatDefEx(QStringLiteral("1,5"), 0), 1.5);
+}
+
+// The tolerant reading before its one-pass case for plain numbers: every step on every text.
+double StrToFloatDefExByAllSteps(const QString& S, double Default) {
+    std::string text;
+    for (QChar c : S) {
+        if (c.unicode() >= 0x2A && c.unicode() <= 0x39)
+            text.push_back(char(c.unicode()));
+    }
+    const TFormatSettings& fs = FormatSettings();
+    const auto kept = [](QChar c) {
+        return c.unicode() >= 0x2A && c.unicode() <= 0x39 ? char(c.unicode()) : '\0';
+    };
+    const char decimalSeparator = kept(fs.DecimalSeparator);
+    const char thousandSeparator = kept(fs.ThousandSeparator);
+    if (decimalSeparator && thousandSeparator && text.find(decimalSeparator) != std::string::npos) {
+        for (int attempt = 0; attempt < 99; ++attempt) {
+            const std::size_t p = text.find(thousandSeparator);
+            if (p == std::string::npos || text.size() - p - 1 < 3)
+                break;
+            text.erase(p, 1);
+        }
+    }
+    std::replace(text.begin(), text.end(), ',', '.');
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    std::size_t digits = 0;
+    std::size_t k = pos;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+        ++digits;
+    if (k < text.size() && text[k] == '.') {
+        for (++k; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+            ++digits;
+    }
+    if (digits == 0 || k != text.size())
+        return Default;
+    if (text[pos] == '.')
+        text.insert(pos, 1, '0');
+    double value = 0;
+    const char* first = text.data() + pos;
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
+        return Default;
+    return negative ? -value : value;
+}
+
+// Random texts of signs, digits, separators and other characters, short and up to beyond the
+// one-pass buffer, under German, English and settings whose two separators are the same.
+TEST(StrToFloatDefEx, EqualsEveryStepOfTheReadingOnRandomTexts) {
+    TFormatSettings same = TFormatSettings::German();
+    same.ThousandSeparator = same.DecimalSeparator;
+    const QString alphabet = QStringLiteral("0123456789012345678901234567890123456789+-.,.,*/ e€");
+    QRandomGenerator random(4721);
+    for (const TFormatSettings& settings : {TFormatSettings::German(), TFormatSettings::English(), same}) {
+        ScopedFormatSettings scoped(settings);
+        for (int n = 0; n < 20000; ++n) {
+            QString text;
+            const int length = random.bounded(n % 10 == 0 ? 80 : 14);
+            for (int i = 0; i < length; ++i)
+                text += alphabet.at(random.bounded(n % 3 == 0 ? 12 : int(alphabet.size())));
+            const double expected = StrToFloatDefExByAllSteps(text, -7.25);
+            const double value = StrToFloatDefEx(text, -7.25);
+            ASSERT_EQ(std::bit_cast<quint64>(value), std::bit_cast<quint64>(expected)) << text.toStdString();
+        }
+    }
 }
 
 TEST(StrToFloatDefEx, OutOfRangeGivesTheDefault) {

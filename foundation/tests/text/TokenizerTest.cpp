@@ -1,5 +1,6 @@
 #include "text/Tokenizer.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,59 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"WideSeparator", "a€b€€c", "€", 0, {"a", "b", "c"}},
                       SplitCase{"UmlautsAreNoSeparators", "Müller Straße", "", 0, {"Müller", "Straße"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The view of each token is the token, for the plain tokenizer and for one that keeps the
+// separators around its tokens (which it still does when read through views).
+TEST(Tokenizer, TokenViewsAreTheTokens) {
+    const QString alphabet = QStringLiteral("ab;;,  1.5€");
+    QRandomGenerator random(17);
+    for (int n = 0; n < 2000; ++n) {
+        QString source;
+        for (int i = random.bounded(20); i > 0; --i)
+            source += alphabet.at(random.bounded(int(alphabet.size())));
+        const QString separators = n % 2 ? QStringLiteral(";") : QString();
+        const int width = random.bounded(3);
+        TTokenizer copies(source, separators, width);
+        TTokenizer views(source, separators, width);
+        TETokenizer copiesE(source, separators, width);
+        TETokenizer viewsE(source, separators, width);
+        while (!copies.TokenEnd()) {
+            ASSERT_FALSE(views.TokenEnd());
+            const QString token = copies.TokenNext();
+            EXPECT_EQ(views.TokenNextView().toString(), token) << source.toStdString();
+            EXPECT_EQ(views.TokenAt(), copies.TokenAt());
+            EXPECT_EQ(viewsE.TokenNextView().toString(), copiesE.TokenNext());
+            EXPECT_EQ(viewsE.TokenSep(false), copiesE.TokenSep(false));
+            EXPECT_EQ(viewsE.TokenSep(true), copiesE.TokenSep(true));
+        }
+        EXPECT_TRUE(views.TokenEnd());
+        EXPECT_TRUE(views.TokenNextView().isEmpty());
+    }
+}
+
+// One separator is searched for by the library; the same separator written twice goes through the
+// test of every character. Both must split random texts alike, at every width.
+TEST(Tokenizer, OneSeparatorSplitsAsTheCharacterByCharacterScan) {
+    const QString alphabet = QStringLiteral("a;;9 .€\u00FC");
+    QRandomGenerator random(29);
+    for (int n = 0; n < 3000; ++n) {
+        QString source;
+        for (int i = random.bounded(n % 10 == 0 ? 200 : 24); i > 0; --i)
+            source += alphabet.at(random.bounded(int(alphabet.size())));
+        const QString separator = n % 3 == 0 ? QStringLiteral("€") : QStringLiteral(";");
+        const int width = random.bounded(3);
+        TTokenizer searched(source, separator, width);
+        TTokenizer scanned(source, separator + separator, width);
+        while (!scanned.TokenEnd()) {
+            ASSERT_FALSE(searched.TokenEnd()) << source.toStdString();
+            ASSERT_EQ(searched.TokenNextView().toString(), scanned.TokenNext()) << source.toStdString();
+            ASSERT_EQ(searched.TokenAt(), scanned.TokenAt()) << source.toStdString();
+        }
+        EXPECT_TRUE(searched.TokenEnd()) << source.toStdString();
+        searched.Reset();
+        EXPECT_EQ(searched.TokenCount(), scanned.TokenCount()) << source.toStdString();
+    }
+}
 
 TEST(Tokenizer, DefaultSetHoldsControlCharacters) {
     const QString source =

@@ -151,6 +151,9 @@ TEST_F(UserFormsControlPanelTest, ControlsFollowTheSettings) {
     panel.SetWidth(600);
     panel.UpdatePanel(true);
     ASSERT_NE(panel.MainPanel, nullptr);
+    // Built below its caption, without waiting for a resize of the window.
+    EXPECT_EQ(panel.PageControl->Top(), 40);
+    EXPECT_EQ(panel.PageControl->Height(), 300);
     // Limited to 500 on screen; a resize takes the panel's width over.
     EXPECT_EQ(panel.MainPanel->Width(), 500);
     panel.MainPanel->SetWidth(220);

@@ -54,3 +54,9 @@ TEST(ColorToIdent, NamesTheColoursOfTheListAndNoOther) {
     EXPECT_EQ(ColorToIdent(RGBToColor(1, 2, 3)), nullptr);
     EXPECT_EQ(ColorToIdent(TColor(0xFF000019)), nullptr);
 }
+
+TEST(ColorToString, NamesAListColourAndWritesAnyOtherInHexadecimal) {
+    EXPECT_EQ(ColorToString(clBtnFace), "clBtnFace");
+    EXPECT_EQ(ColorToString(16771556), "$00FFE9E4");
+    EXPECT_EQ(ColorToString(RGBToColor(1, 2, 3)), "$00030201");
+}

@@ -472,6 +472,39 @@ TEST(XDTFile, TheReadersAgreeWithTheWholeFileReaderOnRandomFiles) {
             dumped = dumped.left(bar + 1) + dumped.mid(bar + 1).replace('\'', '\xB4');
         }
         ASSERT_EQ(recordByRecord, expectedDOS) << "record-by-record reader, case " << n;
+
+        // Records and views of lines asked for in turn: the views match the record's lines, and
+        // the record read before keeps its lines (no field objects made yet) while views of the
+        // next one are handed out.
+        TBDTDatei mixed;
+        ASSERT_TRUE(mixed.OpenBDTFileDOS(fileName, code));
+        const auto linesOf = [](const TBDTSatz& Satz) {
+            QList<QByteArray> lines;
+            for (int i = 0; i < Satz.BDTFelder().Count(); ++i)
+                lines << Satz.BDTFelder().Zeile(i).Kennung.toByteArray() + "|" +
+                             Satz.BDTFelder().Zeile(i).Wert.toByteArray();
+            return lines;
+        };
+        QList<QByteArray> viewed;
+        for (;;) {
+            TBDTSatz* held = mixed.ParseNextBDTSatzDOS();
+            if (!held)
+                break;
+            const QList<QByteArray> heldLines = linesOf(*held);
+            const std::span<const TBDTZeile> zeilen = mixed.ParseNextBDTZeilenDOS();
+            ASSERT_EQ(linesOf(*held), heldLines) << "record kept beside views, case " << n;
+            viewed << dumpBothWays(*held);
+            if (zeilen.empty())
+                break;
+            QList<QByteArray> dumped{zeilen.front().Kennung.toByteArray() + "|" + zeilen.front().Wert.toByteArray()};
+            for (const TBDTZeile& zeile : zeilen.subspan(1))
+                dumped << "  " + zeile.Kennung.toByteArray() + "|" + zeile.Wert.toByteArray();
+            for (const TBDTZeile& zeile : zeilen.subspan(1))
+                dumped << "  = " + zeile.Kennung.toByteArray() + "|" + zeile.Wert.toByteArray();
+            viewed << dumped;
+        }
+        mixed.CloseBDTFileDOS();
+        ASSERT_EQ(viewed, expectedDOS) << "records and views in turn, case " << n;
     }
 }
 

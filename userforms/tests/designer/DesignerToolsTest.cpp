@@ -184,6 +184,7 @@ TEST_F(DesignerTools, ADropOnAPaletteButtonIsRefused) {
 TEST_F(DesignerTools, ASecondShowKeepsThePlaceAndTheButtons) {
     TfrmKomponenten* palette = showPalette();
     EXPECT_EQ(QPoint(palette->Left(), palette->Top()), QPoint(0, 460)) << "no stored place";
+    EXPECT_GE(palette->ClientWidth(), 19 * 18 + 5 + 13) << "the longest bar shows whole";
     palette->SetBounds(30, 40, 250, 120);
     palette->Hide();
     palette->Show();

@@ -284,14 +284,15 @@ TEST_F(EigenschaftenTest, ImageIndexRowsStartEditingOnDigitsOnly) {
     EXPECT_EQ(tree()->Editor()->text(), QStringLiteral("5"));
 }
 
-// A colour the standard list names shows by that name; any other by its number, as stored.
+// A colour the standard list names shows by that name; any other in hexadecimal, blue first; the
+// row keeps the number as stored.
 TEST_F(EigenschaftenTest, ColourRowsShowTheNameOfAListedColour) {
     open();
     fill(nullptr);
     const struct {
         TColor colour;
         const char* shown;
-    } cases[] = {{clBtnFace, "clBtnFace"}, {clRed, "clRed"}, {TColor(0x123456), "1193046"}};
+    } cases[] = {{clBtnFace, "clBtnFace"}, {clRed, "clRed"}, {TColor(0x123456), "$00123456"}};
     for (const auto& c : cases) {
         PVirtualNode node = userforms::PropertyEditorManager().SetCellProperties(
             tree(), QStringLiteral("Rahmenfarbe"), QStringLiteral("BorderColor"), QStringLiteral("BorderColor"),

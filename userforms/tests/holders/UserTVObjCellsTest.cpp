@@ -3,8 +3,18 @@
 #include "holders/UserTVObj.h"
 #include "interpreter/Keywords.h"
 #include "runtime/Exception.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
+#include "text/StringUtils.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -141,6 +151,169 @@ TEST_F(UserTVObjCells, SumReadsEachCellByItsType) {
     EXPECT_DOUBLE_EQ(grid.GetCellSum(2, 5, 0, 1), expected);
     EXPECT_DOUBLE_EQ(grid.GetCellSum(0, 2, 1, 2), 0); // "Ja" and "Nein"
     EXPECT_DOUBLE_EQ(grid.GetCellSum(2, 2, 2, 2), 0); // an unreadable date adds nothing
+}
+
+// The sum as it was before the grid kept its values: every cell's text read again by its type.
+double CellSumByReadingTexts(const TUserTVObj& Grid, int aCol1, int aRow1, int aCol2, int aRow2) {
+    if (aCol2 < aCol1)
+        std::swap(aCol1, aCol2);
+    if (aRow2 < aRow1)
+        std::swap(aRow1, aRow2);
+    double sum = 0;
+    const int lastRow = std::min(aRow2, Grid.UserRows()->Count() - 1);
+    for (int r = std::max(aRow1, 0); r <= lastRow; ++r) {
+        const TUserCells* cells = Grid.UserRows()->GetItem(r)->UserCells();
+        const int lastCol = std::min(aCol2, cells->Count() - 1);
+        for (int c = std::max(aCol1, 0); c <= lastCol; ++c) {
+            const TUserCell* cell = cells->GetItem(c);
+            const QString text = cell->Item();
+            double value = 0;
+            switch (cell->CellType()) {
+            case uftString:
+            case uftFloat:
+                sum += StrToFloatDefEx(text, 0);
+                break;
+            case uftInteger:
+                sum += StrToLongDef(text, 0);
+                break;
+            case uftCurrency:
+                sum += StrToMoneyDef(text, 0);
+                break;
+            case uftBoolean:
+                sum += StrToBoolean(text) ? 1 : -1;
+                break;
+            case uftDate:
+                if (TryStrToDate(text, value))
+                    sum += value;
+                break;
+            case uftTime:
+                if (TryStrToDateTime(text, value))
+                    sum += value;
+                break;
+            case uftNone:
+            case uftCombo:
+            case uftBitmap:
+                break;
+            }
+        }
+    }
+    return sum;
+}
+
+// Random changes of every kind the grid's kept values must follow (texts, types, cells and rows
+// added at the end and elsewhere, removed, moved, sorted, copied, loaded, the format settings),
+// each followed by sums over random rectangles, compared bit for bit with reading every text.
+TEST_F(UserTVObjCells, SumEqualsReadingEveryTextThroughRandomChanges) {
+    const QStringList texts{QStringLiteral("1,5"),        QStringLiteral("2"),        QStringLiteral("-3,25"),
+                            QStringLiteral("1.000,5"),    QStringLiteral("1,000.5"),  QStringLiteral("abc"),
+                            QString(),                    QStringLiteral("Ja"),       QStringLiteral("nein"),
+                            QStringLiteral("02.01.1900"), QStringLiteral("3.4.25"),   QStringLiteral("12:30"),
+                            QStringLiteral("7"),          QStringLiteral("0.1"),      QStringLiteral("3,20 €"),
+                            QStringLiteral("SFR 4,5"),    QStringLiteral("99999999999")};
+    const TFormatSettings german = TFormatSettings::German();
+    const TFormatSettings english = TFormatSettings::English();
+    ScopedFormatSettings restore(german);
+    QRandomGenerator random(2041);
+    const auto text = [&] { return texts.at(random.bounded(int(texts.size()))); };
+    const auto type = [&] { return TUserColumnFieldType(random.bounded(int(uftBitmap) + 1)); };
+    TUserRows* rows = grid.UserRows();
+    const auto someRow = [&]() -> TUserCells* {
+        return rows->Count() ? rows->GetItem(random.bounded(rows->Count()))->UserCells() : nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int op = random.bounded(18);
+        TUserCells* cells = someRow();
+        switch (op) {
+        case 0:
+        case 1:
+        case 2: // mostly writes inside and just beyond the table, as programs fill it
+            grid.PutCellText(random.bounded(7), random.bounded(rows->Count() + 2), text());
+            break;
+        case 3:
+        case 4:
+            if (TUserCell* cell = grid.GetXYCell(random.bounded(7), random.bounded(std::max(1, rows->Count()))))
+                cell->SetCellType(type());
+            break;
+        case 5: { // a row filled at the end
+            TUserCells* last = rows->Add()->UserCells();
+            for (int c = random.bounded(6); c > 0; --c) {
+                TUserCell* cell = last->Add();
+                cell->SetItem(text());
+                cell->SetCellType(type());
+            }
+            break;
+        }
+        case 6:
+            if (rows->Count() > 0)
+                rows->Delete(random.bounded(rows->Count()));
+            break;
+        case 7:
+            if (cells && cells->Count() > 0)
+                cells->Delete(random.bounded(cells->Count()));
+            break;
+        case 8:
+            if (rows->Count() > 1)
+                rows->GetItem(random.bounded(rows->Count()))->SetIndex(random.bounded(rows->Count()));
+            break;
+        case 9:
+            if (cells && cells->Count() > 1)
+                cells->GetItem(random.bounded(cells->Count()))->SetIndex(random.bounded(cells->Count()));
+            break;
+        case 10: // rows sorted by a key
+            for (int r = 0; r < rows->Count(); ++r)
+                rows->GetItem(r)->SetForeignKey(QString::number(random.bounded(5)));
+            rows->Sort(QStringLiteral("ForeignKey"));
+            break;
+        case 11: // a cell made into a row's list, and one freed directly
+            if (cells) {
+                (new TUserCell(cells))->SetItem(text());
+                if (random.bounded(2) && cells->Count() > 0)
+                    delete cells->GetItem(random.bounded(cells->Count()));
+            }
+            break;
+        case 12:
+            if (cells)
+                cells->Clear();
+            break;
+        case 13: { // the rows copied from another grid, or loaded from their stream form
+            TUserTVObj other;
+            other.UserRows()->Assign(rows);
+            if (random.bounded(2))
+                rows->Assign(other.UserRows());
+            else
+                ASSERT_TRUE(rows->LoadFromString(other.UserRows()->SaveToString()));
+            break;
+        }
+        case 14:
+            SetFormatSettings(random.bounded(2) ? english : german);
+            break;
+        case 15: // a cell's properties copied from another cell
+            if (TUserCell* cell = grid.GetXYCell(random.bounded(7), random.bounded(std::max(1, rows->Count())))) {
+                TUserCell source;
+                source.SetItem(text());
+                source.SetCellType(type());
+                cell->Assign(&source);
+            }
+            break;
+        case 16:
+            if (rows->Count() > 30)
+                rows->Clear();
+            break;
+        case 17: // changes inside an update bracket
+            rows->BeginUpdate();
+            grid.PutCellText(random.bounded(7), random.bounded(rows->Count() + 1), text());
+            rows->EndUpdate();
+            break;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int c1 = random.bounded(-1, 8), r1 = random.bounded(-1, rows->Count() + 2);
+            const int c2 = random.bounded(-1, 8), r2 = random.bounded(-1, rows->Count() + 2);
+            const double expected = CellSumByReadingTexts(grid, c1, r1, c2, r2);
+            const double sum = grid.GetCellSum(c1, r1, c2, r2);
+            ASSERT_EQ(std::bit_cast<quint64>(sum), std::bit_cast<quint64>(expected))
+                << "step " << step << " operation " << op << ": " << sum << " instead of " << expected;
+        }
+    }
 }
 
 TEST_F(UserTVObjCells, RowLookUps) {

@@ -31,6 +31,17 @@ protected:
 
 } // namespace
 
+// Closing the window copies every control back into its holder: the browser is one of its
+// controls, not a class to complain about.
+TEST_F(ControlParserWebBrowserTest, TheWindowCopiesTheBrowserBackWithoutAMessage) {
+    ASSERT_TRUE(controlParserWebBrowserTestSandboxOff);
+    ASSERT_NE(Browser(), nullptr);
+    host->Messages.clear();
+    window->UpdateControlsToUserControls();
+    window->UpdateUserControlPositions();
+    EXPECT_TRUE(host->Messages.isEmpty()) << host->Messages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ControlParserWebBrowserTest, AddressAndPagesUnderTheFormsTrust) {
     ASSERT_TRUE(controlParserWebBrowserTestSandboxOff);
     ASSERT_NE(Browser(), nullptr);
