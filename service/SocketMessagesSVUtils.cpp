@@ -9,6 +9,7 @@
 #include "runtime/ProtocolManager.h"
 #include "text/WMisc.h"
 
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <climits>
@@ -17,6 +18,18 @@
 namespace korvanta {
 
 namespace {
+
+// A message's ID in the GUID form (version 4, 32 hex digits). Only told apart, never guessed at:
+// a generator seeded once per thread from the system's source instead of asking that source for
+// every message, which cost a tenth of a report's time.
+AnsiString newSocketMessageID() {
+    thread_local QRandomGenerator generator = QRandomGenerator::securelySeeded();
+    QByteArray bytes(16, '\0');
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
+    bytes[7] = char((uchar(bytes[7]) & 0x0F) | 0x40);
+    bytes[8] = char((uchar(bytes[8]) & 0x3F) | 0x80);
+    return AnsiString::fromBytes(bytes.toHex().toUpper());
+}
 
 constexpr qsizetype kHeaderSize = 32;
 const QString kIgnoreHeader = QStringLiteral("SocketMessageSVHeader");
@@ -63,7 +76,7 @@ TSocketMessageSVHeader::TSocketMessageSVHeader(TSocketMessageSV* aParent)
 
 TSocketMessageSV::TSocketMessageSV(TSortableCollection* Collection)
     : TStreamableCollectionItem(Collection), FHeader(new TSocketMessageSVHeader(this)),
-      FMessageID(CreateGUIDHex()) {
+      FMessageID(newSocketMessageID()) {
     FHeader->OnChange = [this](QObject*) { Change(); };
     FChanged = false;
 }

@@ -6,6 +6,7 @@
 #include "TestHelpers.h"
 #include "runtime/ApplicationUtils.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <QtEndian>
@@ -342,6 +343,24 @@ TEST(SocketMessageSVTest, SizeStateAndPictures) {
     EXPECT_EQ(message.SendStateToImageIndex(), -1);
     ImageIndexDocumentsPng = ImageIndexHelpBmp = ImageIndexBulletBallGlassGrey = ImageIndexBulletBallGrey =
         -1;
+}
+
+// A new message's ID has the GUID form the viewers read (32 upper hex digits, version 4) and no two
+// of many repeat.
+TEST(SocketMessageSV, NewMessagesGetDistinctVersionFourIDs) {
+    QSet<QByteArray> seen;
+    for (int i = 0; i < 2000; ++i) {
+        TSocketMessageSV message;
+        const QByteArray id = message.MessageID().bytes();
+        ASSERT_EQ(id.size(), 32);
+        ASSERT_EQ(id, id.toUpper());
+        ASSERT_FALSE(QByteArray::fromHex(id).isEmpty());
+        // Stored as the GUID's bytes with its third field little-endian: the version sits in byte 7.
+        EXPECT_EQ(id[14], '4') << id.constData();
+        EXPECT_TRUE(QByteArray("89AB").contains(id[16])) << id.constData();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 2000);
 }
 
 } // namespace
