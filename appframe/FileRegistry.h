@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -60,6 +61,18 @@ struct TUserColumnFieldInfo {
 // it goes to 1, Top beyond its height to 1, a negative Top to 0.
 QRect FileRegistryWindowBounds(const QRect& Designed, const QRect& Stored, int BorderSize,
                                const QSize& Reference, const QSize& Desktop);
+
+// No window of the program is usable smaller than this; a stored size below it is broken.
+inline constexpr QSize FileRegistryMinimumWindowSize(120, 80);
+
+// Where LoadWindow finally puts a window among the screens' work areas (Screens, Primary the
+// primary screen's). Bounds that are smaller than Minimum, that reach no screen (less than the
+// top 30 pixels of it over 100 pixels wide, its title bar, on one), or that belong to a window
+// restored maximised go to the primary screen: at their size (Fallback when too small, at least
+// Minimum), within its work area, where they are when they fit there, else centred. Other bounds
+// stay as they are.
+QRect FileRegistryFitToScreens(const QRect& Bounds, const QSize& Fallback, const QSize& Minimum,
+                               bool Maximised, const QVector<QRect>& Screens, const QRect& Primary);
 
 // A window's settings file: typed values, its placement, the layout and fonts of its trees and
 // the bottom-bar flags of its actions. An accessor binds to the one cached ini object of its path

@@ -6,7 +6,11 @@
 #include "forms/Screen.h"
 #include "text/BaseUtils.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace korvanta {
 
@@ -53,6 +57,39 @@ QRect FileRegistryWindowBounds(const QRect& Designed, const QRect& Stored, int B
     return {left, top, bounds.width(), bounds.height()};
 }
 
+namespace {
+
+// The title bar: a window can be reached as long as this much of it lies on a screen.
+constexpr int ReachableTitleHeight = 30;
+constexpr int ReachableTitleWidth = 100;
+
+bool fileRegistryReachable(const QRect& Bounds, const QRect& Screen) {
+    const QRect title(Bounds.left(), Bounds.top(), Bounds.width(),
+                      std::min(ReachableTitleHeight, Bounds.height()));
+    const QRect onScreen = title & Screen;
+    return onScreen.height() == title.height() &&
+           onScreen.width() >= std::min(ReachableTitleWidth, title.width());
+}
+
+} // namespace
+
+QRect FileRegistryFitToScreens(const QRect& Bounds, const QSize& Fallback, const QSize& Minimum,
+                               bool Maximised, const QVector<QRect>& Screens, const QRect& Primary) {
+    const bool tooSmall = Bounds.width() < Minimum.width() || Bounds.height() < Minimum.height();
+    if (!tooSmall && !Maximised && std::any_of(Screens.begin(), Screens.end(), [&](const QRect& Screen) {
+            return fileRegistryReachable(Bounds, Screen);
+        }))
+        return Bounds;
+    if (Primary.isEmpty())
+        return Bounds;
+    const QSize size = (tooSmall ? Fallback.expandedTo(Minimum) : Bounds.size()).boundedTo(Primary.size());
+    const QRect kept(Bounds.topLeft(), size);
+    if (Primary.contains(kept))
+        return kept;
+    return {Primary.left() + (Primary.width() - size.width()) / 2,
+            Primary.top() + (Primary.height() - size.height()) / 2, size.width(), size.height()};
+}
+
 void TFileRegistry::LoadWindow() {
     TMemIniFileEx* ini = iniFile();
     if (!FForm)
@@ -69,21 +106,36 @@ void TFileRegistry::LoadWindow() {
     // Stored bounds are at the running scale already: the form's scaling leaves them.
     if (FWindowPosExist)
         KeepStoredSize(*FForm);
+    vcl::TWindowState state = vcl::TWindowState::wsNormal;
     if (FWindowPosExist) {
-        const int state = ini->ReadInteger(FileRegistryWindowPos, QStringLiteral("WindowState"), 0);
-        if (state == 1 || state == 2) {
-            // The normal-state bounds come first, so that restoring the window later finds them.
-            FForm->SetBoundsRect(readBounds(10));
-            FForm->SetWindowState(vcl::TWindowState(state));
-        } else if (state != 0) {
+        const int stored = ini->ReadInteger(FileRegistryWindowPos, QStringLiteral("WindowState"), 0);
+        if (stored == 1 || stored == 2)
+            state = vcl::TWindowState(stored);
+        else if (stored != 0)
             SignalBeep();
-        }
     }
-    if (FForm->WindowState() != vcl::TWindowState::wsNormal)
-        return;
+    // The normal bounds come first, also for a window restored maximised or minimised, so that
+    // restoring it later finds them; a state stored without them (an older file) takes the
+    // placement of a window without stored bounds.
+    const QRect designed = FForm->BoundsRect();
     const QSize desktop(Screen().Width(), Screen().Height());
-    FForm->SetBoundsRect(FileRegistryWindowBounds(FForm->BoundsRect(), readBounds(1), FBorderSize,
-                                                  fileRegistryReferenceSize(*FForm), desktop));
+    QRect bounds = FileRegistryWindowBounds(designed, readBounds(1), FBorderSize,
+                                            fileRegistryReferenceSize(*FForm), desktop);
+    // The screens may have changed since (a second monitor gone, another resolution), and a stored
+    // size can be broken: the window must come back where it can be seen and used.
+    if (FForm->FormStyle() != vcl::TFormStyle::fsMDIChild) {
+        QVector<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QSize minimum = FForm->minimumSize().expandedTo(FileRegistryMinimumWindowSize);
+        bounds = FileRegistryFitToScreens(bounds, designed.size(), minimum,
+                                          state == vcl::TWindowState::wsMaximized, screens,
+                                          primary ? primary->availableGeometry() : QRect());
+    }
+    FForm->SetBoundsRect(bounds);
+    if (state != vcl::TWindowState::wsNormal)
+        FForm->SetWindowState(state);
 }
 
 void TFileRegistry::SaveWindow() {
@@ -93,13 +145,13 @@ void TFileRegistry::SaveWindow() {
     ini->WriteBool(FileRegistryWindowPos, QStringLiteral("WindowPosExist"), true);
     const vcl::TWindowState state = FForm->WindowState();
     ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("WindowState"), int(state));
-    if (state == vcl::TWindowState::wsNormal) {
-        const QRect bounds = FForm->BoundsRect();
-        ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Left"), bounds.left());
-        ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Top"), bounds.top());
-        ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Width"), bounds.width());
-        ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Height"), bounds.height());
-    }
+    // The normal bounds also while maximised or minimised: a window that was never normal in a
+    // run (maximised on a fresh store) has no others to come back to.
+    const QRect bounds = FForm->NormalBoundsRect();
+    ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Left"), bounds.left());
+    ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Top"), bounds.top());
+    ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Width"), bounds.width());
+    ini->WriteInteger(FileRegistryWindowPos, QStringLiteral("Height"), bounds.height());
     changed();
 }
 

@@ -10,6 +10,7 @@
 #include "EditFrameFrm.h"
 #include "EditKarteItemFrm.h"
 #include "EditPatientFrm.h"
+#include "FileRegistry.h"
 #include "IntroFrm.h"
 #include "KorvantaClientMainFrm_p.h"
 #include "KorvantaClientUtils.h"
@@ -40,8 +41,10 @@
 #include "tree/VirtualStringTree.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 
 #include <cerrno>
 #include <cmath>
@@ -526,8 +529,25 @@ void TfrmKorvantaClientMain::actHideFormExecute(QObject*) {
 }
 
 void TfrmKorvantaClientMain::actShowFormExecute(QObject*) {
-    if (!shuttingDown())
-        Show();
+    if (shuttingDown())
+        return;
+    // The tray's way back to the window, whatever became of it: hidden, minimised (maximised
+    // again when it was), or off every screen there is now.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (WindowState() == vcl::TWindowState::wsNormal) {
+        QVector<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QRect bounds = BoundsRect();
+        const QRect fitted =
+            FileRegistryFitToScreens(bounds, ClientMainFirstStartSize, FileRegistryMinimumWindowSize, false,
+                                     screens, primary ? primary->availableGeometry() : QRect());
+        if (fitted != bounds)
+            SetBoundsRect(fitted);
+    }
+    Show();
 }
 
 void TfrmKorvantaClientMain::actAppInfoExecute(QObject*) {

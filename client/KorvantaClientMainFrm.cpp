@@ -628,12 +628,13 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
     FileRegistry = new TFileRegistry(this, true, true, QString(), 4);
     const bool firstStart = !FileRegistry->WindowPosExist();
     if (firstStart) {
-        SetWidth(1000);
-        SetHeight(700);
+        const QSize size = ClientMainFirstStartSize;
+        SetWidth(size.width());
+        SetHeight(size.height());
         if (const QScreen* screen = this->screen()) {
             const QRect area = screen->availableGeometry();
-            SetLeft(area.left() + (area.width() - 1000) / 2);
-            SetTop(area.top() + (area.height() - 700) / 2);
+            SetLeft(area.left() + (area.width() - size.width()) / 2);
+            SetTop(area.top() + (area.height() - size.height()) / 2);
         }
     }
     // 4.

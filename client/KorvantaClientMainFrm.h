@@ -261,7 +261,7 @@ public:
     void actOptionsExecute(QObject* Sender);
     void actGetDocumentsExecute(QObject* Sender);
     void actF5Execute(QObject* Sender);
-    void actHelpExecute(QObject*) {}
+    void actHelpExecute(QObject*);
     void actShowUpdateInformationsExecute(QObject*) {}
     void actExecuteUpdateExecute(QObject* Sender);
     void actShowLocalOptionsFolderExecute(QObject* Sender);

@@ -4,6 +4,8 @@
 #include "runtime/ProgressManager.h"
 #include "widgets/StatusBar.h"
 
+#include <QSize>
+
 #include <algorithm>
 
 // The main window's progress bar and status bar as the progress display drives them, and what the
@@ -30,6 +32,9 @@ public:
 private:
     TStatusBar& FBar;
 };
+
+// The window's size at its first start, before it has stored bounds.
+inline constexpr QSize ClientMainFirstStartSize(1000, 700);
 
 // The received-documents timer asks the server at most every 30 s, whatever the local option says.
 inline int ImportKorvantaDocumentsInterval(int Option) {

@@ -108,6 +108,12 @@ void TfrmKorvantaClientMain::actShutDownExecute(QObject*) {
     Close();
 }
 
+// F1 reaches the window as this action's shortcut (the key is then no key press any more), and the
+// side bar's "Hilfe" entry runs it: both open the help.
+void TfrmKorvantaClientMain::actHelpExecute(QObject*) {
+    DoOpenHelpFile();
+}
+
 void TfrmKorvantaClientMain::DoOpenHelpFile() {
     if (ApplicationManager().WantShutDown())
         return;

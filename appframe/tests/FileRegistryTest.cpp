@@ -234,6 +234,47 @@ TEST(FileRegistryWindowBoundsTest, Placement) {
             << row.description;
 }
 
+// Two screens side by side, the primary one left with a panel at its top.
+TEST(FileRegistryFitToScreensTest, AWindowComesBackWhereItCanBeSeenAndUsed) {
+    const QRect primary(0, 30, 1600, 970);
+    const QVector<QRect> screens{primary, QRect(1600, 0, 1280, 1024)};
+    const QSize fallback(1000, 700);
+    const QSize minimum(120, 80);
+    const struct {
+        const char* Description;
+        QRect Bounds;
+        bool Maximised;
+        QRect Expected;
+    } rows[] = {
+        {"on the primary screen", {100, 100, 800, 600}, false, {100, 100, 800, 600}},
+        {"on the second screen", {1700, 50, 800, 600}, false, {1700, 50, 800, 600}},
+        {"its title bar half on a screen is enough", {-400, 100, 800, 600}, false, {-400, 100, 800, 600}},
+        {"across both screens", {1200, 100, 800, 600}, false, {1200, 100, 800, 600}},
+        {"on a screen that is gone", {3000, 100, 800, 600}, false, {400, 215, 800, 600}},
+        {"its title bar under the panel", {100, 10, 800, 600}, false, {400, 215, 800, 600}},
+        {"its title bar above every screen", {100, -200, 800, 600}, false, {400, 215, 800, 600}},
+        {"ten by ten: the first start's size", {10, 10, 10, 10}, false, {300, 165, 1000, 700}},
+        {"too small where it is: the first start's size there",
+         {100, 100, 119, 600},
+         false,
+         {100, 100, 1000, 700}},
+        {"larger than a screen, its title bar on one", {0, 30, 2000, 1200}, false, {0, 30, 2000, 1200}},
+        {"maximised, its normal bounds on the primary screen", {50, 60, 400, 300}, true, {50, 60, 400, 300}},
+        {"maximised, its normal bounds on the second screen",
+         {1700, 50, 800, 600},
+         true,
+         {400, 215, 800, 600}},
+        {"maximised without normal bounds", {10, 10, 10, 10}, true, {300, 165, 1000, 700}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FileRegistryFitToScreens(row.Bounds, fallback, minimum, row.Maximised, screens, primary),
+                  row.Expected)
+            << row.Description;
+    EXPECT_EQ(FileRegistryFitToScreens({10, 10, 10, 10}, fallback, minimum, false, {}, QRect()),
+              QRect(10, 10, 10, 10))
+        << "without screens nothing is known";
+}
+
 TEST_F(FileRegistryTest, AWindowIsSavedAndRestored) {
     {
         TForm form;

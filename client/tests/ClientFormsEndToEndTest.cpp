@@ -27,6 +27,7 @@
 #include "RightsUtils.h"
 #include "SystemUtils.h"
 #include "TransferPatient.h"
+#include "TvSearchEdit.h"
 #include "ValidationManager.h"
 #include "WindowManager.h"
 #include "WordLists.h"
@@ -1011,6 +1012,33 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
         EXPECT_EQ(errors(), QStringList());
     });
     EXPECT_EQ(exitCode, 0);
+}
+
+// F1 in the main window, on the patients' list and in the search field, opens the help: without
+// help pages the warning names the file that is missing. Once per press.
+TEST_F(ClientForms, F1InTheMainWindowAnswersWithTheHelpOrItsWarning) {
+    runClient([&] {
+        for (QWidget* target : {static_cast<QWidget*>(window->TvPatienten),
+                                static_cast<QWidget*>(window->TvSearchEditPatient)}) {
+            QStringList warnings;
+            test::WhenModal<QMessageBox>([&warnings](QMessageBox& Box) {
+                warnings << Box.text();
+                Box.accept();
+            });
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+            target->setFocus();
+            // Through the window system, as a keyboard's key comes: shortcuts take it first.
+            QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+            EXPECT_TRUE(test::WaitUntil([&] { return !warnings.isEmpty(); }, 3000))
+                << "F1 on " << target->objectName().toStdString() << " did nothing";
+            settle();
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Die Hilfedatei:\n")));
+            EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("/HelpFile.Bin\nkann nicht geöffnet werden!")))
+                << warnings[0].toStdString();
+        }
+    });
 }
 
 // The lists of the main window beside the forms panel, never under it: at a start with forms on,

@@ -14,11 +14,22 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
 
 namespace korvanta {
+
+namespace {
+
+// How long a shown window looks for the frame the window manager puts around it: 40 x 25 ms.
+constexpr int FrameWatchTries = 40;
+constexpr int FrameWatchInterval = 25;
+
+} // namespace
 
 TCustomForm::TCustomForm(ComponentCore* Owner) : TScrollingWinControl(Owner), m_Canvas(new TCanvas(this)) {
     SetWindowCanvas(*m_Canvas);
@@ -197,6 +208,7 @@ void TCustomForm::showEvent(QShowEvent* Event) {
     TScrollingWinControl::showEvent(Event);
     if (const QRect bounds = std::exchange(m_UnframedBounds, QRect()); bounds.isValid() && isWindow())
         ApplyBounds(bounds);
+    watchForFrame(FrameWatchTries);
     if (!Event->spontaneous())
         CallHandler("OnShow", OnShow, this);
     if (!std::exchange(m_FirstShown, true)) {
@@ -214,9 +226,22 @@ void TCustomForm::hideEvent(QHideEvent* Event) {
 }
 
 bool TCustomForm::event(QEvent* Event) {
-    if ((Event->type() == QEvent::Move || Event->type() == QEvent::Resize) && isWindow() &&
-        m_UnframedBounds.isValid() && frameGeometry().size() != size())
-        ApplyBounds(std::exchange(m_UnframedBounds, QRect()));
+    const QEvent::Type type = Event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize) && isWindow() &&
+        WindowState() == vcl::TWindowState::wsNormal) {
+        applyFrame();
+        if (!m_ApplyingBounds)
+            noteNormalBounds(GetBounds(), true);
+    }
+    if (Event->type() == QEvent::WindowStateChange && isWindow() &&
+        WindowState() != vcl::TWindowState::wsNormal &&
+        !(static_cast<QWindowStateChangeEvent*>(Event)->oldState() &
+          (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+        m_NormalFromWindowManager && m_NormalBounds[0] == BoundsRect() && m_NormalBounds[1].isValid()) {
+        // The window manager told the maximised size before the state: that was no normal bounds.
+        // Bounds the program gave are kept: the state may come before the window manager's resize.
+        m_NormalBounds[0] = std::exchange(m_NormalBounds[1], QRect());
+    }
     if (Event->type() == QEvent::WindowActivate && isWindow())
         CallHandler("OnActivate", OnActivate, this);
     else if (Event->type() == QEvent::WindowDeactivate && isWindow())
@@ -346,11 +371,72 @@ void TCustomForm::SetWindowState(vcl::TWindowState Value) {
     frameWidget().setWindowState(state);
 }
 
+QRect TCustomForm::currentFrame() const {
+    // QWidget keeps the frame it learnt at the window's last move or resize; the window manager
+    // may frame the window without either, so the window itself is asked.
+    if (const QWindow* window = windowHandle()) {
+        // A window manager that maximises tells the screen-wide geometry and its thinner frame
+        // before the state: that frame is not the normal window's, which stays to be learnt.
+        const QRect frame = geometry().marginsAdded(window->frameMargins());
+        const QScreen* screen = window->screen();
+        if (screen && frame.width() >= screen->availableGeometry().width() &&
+            frame.height() >= screen->availableGeometry().height())
+            return geometry();
+        return frame;
+    }
+    return frameGeometry();
+}
+
+bool TCustomForm::applyFrame() {
+    // A maximised window keeps the bounds to frame for when it is normal again: applied to it now,
+    // they would take it out of its state.
+    if (!m_UnframedBounds.isValid() || !isWindow() || WindowState() != vcl::TWindowState::wsNormal ||
+        currentFrame().size() == size())
+        return false;
+    ApplyBounds(std::exchange(m_UnframedBounds, QRect()));
+    return true;
+}
+
+void TCustomForm::watchForFrame(int Tries) {
+    // The window manager frames the window some time after the first show, and it need not move
+    // or resize the window when it does: nothing tells the window, so it looks for a while.
+    if (Tries <= 0 || !m_UnframedBounds.isValid() || !isWindow())
+        return;
+    QTimer::singleShot(FrameWatchInterval, this, [this, Tries] {
+        // A window no longer normal has its bounds framed when it is normal again (its resize).
+        if (isVisible() && WindowState() == vcl::TWindowState::wsNormal && !applyFrame())
+            watchForFrame(Tries - 1);
+    });
+}
+
+QRect TCustomForm::RequestedBoundsRect() const {
+    return m_UnframedBounds.isValid() ? m_UnframedBounds : BoundsRect();
+}
+
+QRect TCustomForm::NormalBoundsRect() const {
+    if (WindowState() == vcl::TWindowState::wsNormal || !m_NormalBounds[0].isValid())
+        return BoundsRect();
+    return m_NormalBounds[0];
+}
+
+void TCustomForm::noteNormalBounds(const QRect& Bounds, bool FromWindowManager) {
+    if (!Bounds.isValid() || Bounds == m_NormalBounds[0])
+        return;
+    m_NormalBounds[1] = m_NormalBounds[0];
+    m_NormalBounds[0] = Bounds;
+    m_NormalFromWindowManager = FromWindowManager;
+}
+
 QRect TCustomForm::GetBounds() const {
     if (m_SubWindow)
         return m_SubWindow->geometry();
-    if (isWindow())
-        return frameGeometry();
+    if (isWindow()) {
+        // Framed, but the bounds asked for not yet applied to the frame: they are the window's.
+        const QRect frame = currentFrame();
+        if (m_UnframedBounds.isValid() && frame.size() != size())
+            return m_UnframedBounds;
+        return frame;
+    }
     return geometry();
 }
 
@@ -362,11 +448,16 @@ void TCustomForm::ApplyBounds(const QRect& Bounds) {
         // window manager has framed it, its frame is unknown: the first show, and the first move or
         // resize with a frame, apply the bounds again. Else a window placed in its first show
         // grew by its frame at every opening (the bounds saved are the frame).
-        const QSize margins = frameGeometry().size() - size();
+        const QSize margins = currentFrame().size() - size();
+        // The moves and resizes below are the program's, not the window manager's.
+        const QScopedValueRollback applying(m_ApplyingBounds, true);
         move(Bounds.topLeft());
-        resize((Bounds.size() - margins).expandedTo(QSize(0, 0)));
+        // Qt hides a window that is given no size.
+        resize((Bounds.size() - margins).expandedTo(QSize(1, 1)));
         const bool framed = margins.width() > 0 || margins.height() > 0;
         m_UnframedBounds = testAttribute(Qt::WA_WState_Created) && framed ? QRect() : Bounds;
+        if (WindowState() == vcl::TWindowState::wsNormal)
+            noteNormalBounds(Bounds, false);
     } else {
         setGeometry(Bounds);
     }

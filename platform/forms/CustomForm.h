@@ -90,6 +90,13 @@ public:
     void SetBorderStyle(vcl::TFormBorderStyle Value);
     vcl::TWindowState WindowState() const;
     void SetWindowState(vcl::TWindowState Value);
+    // The bounds the window has, or comes back to, in normal state: while it is maximised or
+    // minimised, the last bounds it had in normal state (the window manager may tell a maximised
+    // size before the state, which does not count).
+    QRect NormalBoundsRect() const;
+    // The bounds last given to the window, also while the window manager has not framed it yet
+    // (its bounds then lack the frame that is still to come).
+    QRect RequestedBoundsRect() const;
     vcl::TPosition Position() const { return m_Position; }
     void SetPosition(vcl::TPosition Value) { m_Position = Value; }
     bool KeyPreview() const { return m_KeyPreview; }
@@ -166,6 +173,10 @@ private:
     void leaveMDIArea();
     void placeAtShow();
     void mdiChildActivated(QMdiSubWindow* Window);
+    void noteNormalBounds(const QRect& Bounds, bool FromWindowManager);
+    QRect currentFrame() const;
+    bool applyFrame();
+    void watchForFrame(int Tries);
 
     vcl::TFormStyle m_FormStyle = vcl::TFormStyle::fsNormal;
     vcl::TFormBorderStyle m_BorderStyle = vcl::TFormBorderStyle::bsSizeable;
@@ -177,6 +188,10 @@ private:
     bool m_Placed = false;
     bool m_ApplyingVisible = false;
     QRect m_UnframedBounds;
+    // The last two bounds seen in normal state, newest first.
+    QRect m_NormalBounds[2];
+    bool m_NormalFromWindowManager = false;
+    bool m_ApplyingBounds = false;
     QPointer<QWidget> m_ActiveControl;
     QPointer<QMdiSubWindow> m_SubWindow;
     QMdiArea* m_MDIArea = nullptr;

@@ -159,10 +159,13 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
     // A form whose stored size came back goes to its designed size first, so that its anchored
     // controls are where they were designed; the stored size comes back once they are scaled.
     auto* storedForm = dynamic_cast<TCustomForm*>(&Root);
-    QSize storedClient;
+    QRect storedBounds;
     if (const QVariant designedSize = storedForm ? storedForm->property(StoredSizeProperty) : QVariant();
         designedSize.isValid()) {
-        storedClient = QSize(storedForm->ClientWidth(), storedForm->ClientHeight());
+        // The stored bounds are the frame's: given back as bounds, the frame is taken off them once
+        // the window manager has framed the window. Given back as the inside, the window grew by
+        // its frame at every opening.
+        storedBounds = storedForm->RequestedBoundsRect();
         storedForm->SetClientWidth(designedSize.toSize().width());
         storedForm->SetClientHeight(designedSize.toSize().height());
     } else {
@@ -220,10 +223,8 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
     }
     Root.EnableAlign();
     Root.Realign();
-    if (storedForm) {
-        storedForm->SetClientWidth(storedClient.width());
-        storedForm->SetClientHeight(storedClient.height());
-    }
+    if (storedForm)
+        storedForm->SetBoundsRect(storedBounds);
 }
 
 void ScaleFormToFont(TCustomForm& Form) {

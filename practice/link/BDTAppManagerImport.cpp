@@ -743,6 +743,10 @@ bool TBDTAppManager::CopyBefundeToKorvanta(TTransferDocument& TransferDocument, 
                        QStringLiteral(" wurde nicht gespeichert und bleibt im Dokumentenverzeichnis!"));
             return result;
         }
+        // From here on the document is its stored copy: the answer to the practice system names a
+        // file it can open, not the one deleted below.
+        TransferDocument.SetDocumentFileName(AnsiString(
+            importPfad(Options().DocumentsFolder(), TransferDocument.ArchiveFileName().toQString())));
         if (!EraseFile(name)) {
             Report(ptError,
                    QStringLiteral("Dokument ") + name + QStringLiteral(" kann nicht gelöscht werden!"));

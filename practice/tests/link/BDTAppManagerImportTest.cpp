@@ -832,8 +832,15 @@ TEST_F(GDTBefundversand, TheNewerFileIsSentAndOnlyItIsDeleted) {
     EXPECT_EQ(QDir(path("Dokumente")).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(newer));
     EXPECT_TRUE(QFileInfo::exists(older));
-    // The practice system hears of its own finding.
-    EXPECT_TRUE(ReadFileBytes(path("GDTExport/AIS.gdt")).contains("6321neuer.pdf"));
+    // The practice system hears of its own finding, and of the file that is left of it: the stored
+    // copy, not the file it was taken from.
+    const QStringList stored = QDir(path("Dokumente")).entryList(QDir::Files);
+    ASSERT_EQ(stored.size(), 1);
+    const QByteArray answer = ReadFileBytes(path("GDTExport/AIS.gdt"));
+    EXPECT_TRUE(answer.contains("6305" + (path("Dokumente") + u'/' + stored[0]).toUtf8() + "\r\n"))
+        << answer.toStdString();
+    EXPECT_TRUE(answer.contains("6321" + stored[0].toUtf8() + "\r\n")) << answer.toStdString();
+    EXPECT_FALSE(answer.contains("neuer.pdf"));
     EXPECT_EQ(waits, std::vector<int>{2000});
 }
 
