@@ -607,7 +607,7 @@ TEST_F(ImportNetzbestandslistenFrmTest, ImportReadsTheFileAndBuildsTheDifference
     EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Das benötigte Vorquartal existiert nicht!")));
     {
         auto listen = open();
-        EXPECT_EQ(TreeRows(*listen->TvListen), QStringList{"2022-2|3|11|-1|-1|0"});
+        EXPECT_EQ(TreeRows(*listen->TvListen), QStringList{"2022-2|3|11|||"});
     }
 
     chosen = quartal3();
