@@ -70,6 +70,12 @@ template <class F> void reportedText(QString& Text, F&& Make) {
     }
 }
 
+// A count the list has not made yet (-1: the first quarter has no previous list to compare with)
+// shows as an empty cell, not as "-1".
+QString gezaehlt(int Wert) {
+    return Wert < 0 ? QString() : zahl(Wert);
+}
+
 QString listenText(const TNetzbestandsliste& Liste, TColumnIndex Column) {
     switch (Column) {
     case 0:
@@ -77,13 +83,13 @@ QString listenText(const TNetzbestandsliste& Liste, TColumnIndex Column) {
     case 1:
         return zahl(Liste.AnzahlAerzte());
     case 2:
-        return zahl(Liste.AnzahlPatienten());
+        return gezaehlt(Liste.AnzahlPatienten());
     case 3:
-        return zahl(Liste.Zugang());
+        return gezaehlt(Liste.Zugang());
     case 4:
-        return zahl(Liste.Abgang());
+        return gezaehlt(Liste.Abgang());
     case 5:
-        return zahl(differenz(Liste));
+        return Liste.Zugang() < 0 || Liste.Abgang() < 0 ? QString() : zahl(differenz(Liste));
     default:
         return {};
     }
@@ -285,6 +291,9 @@ void TfrmNetzbestandsliste::createTvListen() {
                 HintText += roteListe(liste->AnzahlFireWallPatienten(), "Patient ist", "Patienten sind");
         }
         HintText += SelectedRowsText(TvListen);
+        // An empty cell (a count not made yet) opens no blank first line.
+        if (HintText.startsWith(QStringLiteral("\r\n")))
+            HintText.remove(0, 2);
     };
     TvListen->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, TVTImageKind Kind,
                                        TColumnIndex Column, bool&, int& ImageIndex) {

@@ -346,7 +346,7 @@ std::unique_ptr<QWidget> GalleryInput() {
 // them.
 std::unique_ptr<QWidget> GalleryContainers() {
     auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("containers"));
+    form->SetText(QStringLiteral("Container"));
     form->SetClientWidth(640);
     form->SetClientHeight(420);
 
@@ -421,12 +421,12 @@ std::unique_ptr<QWidget> GalleryContainers() {
         vcl::TBevelCut Outer, Inner;
         vcl::TBorderStyle Border;
     } panels[] = {
-        {"raised", vcl::TBevelCut::bvRaised, vcl::TBevelCut::bvNone, vcl::TBorderStyle::bsNone},
-        {"lowered", vcl::TBevelCut::bvLowered, vcl::TBevelCut::bvNone, vcl::TBorderStyle::bsNone},
-        {"frame", vcl::TBevelCut::bvRaised, vcl::TBevelCut::bvLowered, vcl::TBorderStyle::bsSingle}};
+        {"erhaben", vcl::TBevelCut::bvRaised, vcl::TBevelCut::bvNone, vcl::TBorderStyle::bsNone},
+        {"vertieft", vcl::TBevelCut::bvLowered, vcl::TBevelCut::bvNone, vcl::TBorderStyle::bsNone},
+        {"Rahmen", vcl::TBevelCut::bvRaised, vcl::TBevelCut::bvLowered, vcl::TBorderStyle::bsSingle}};
     int x = 320;
     for (const auto& p : panels) {
-        auto* panel = GalleryPlace<TPanel>(*form, *form, {x, 84, 100, 40}, QString::fromLatin1(p.Caption));
+        auto* panel = GalleryPlace<TPanel>(*form, *form, {x, 84, 100, 40}, QString::fromUtf8(p.Caption));
         panel->SetBevelOuter(p.Outer);
         panel->SetBevelInner(p.Inner);
         panel->SetBorderStyle(p.Border);

@@ -270,9 +270,11 @@ public:
         endGroup();
     }
     TComboBox* penStyle(const QByteArray& Name, TScope Scope, const QByteArray& Path) {
+        // Each style named beside its picture: a bare item number tells a user nothing.
         TComboBox* box = combo(Name.constData(), "Stil:",
-                               {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                QStringLiteral("4"), QStringLiteral("5")},
+                               {QStringLiteral("durchgezogen"), QStringLiteral("gestrichelt"),
+                                QStringLiteral("gepunktet"), QStringLiteral("Strich-Punkt"),
+                                QStringLiteral("Strich-Punkt-Punkt"), QStringLiteral("keine Linie")},
                                Scope, Path.constData());
         box->setIconSize(QSize(48, 12));
         for (int i = 0; i < 6; ++i)

@@ -174,7 +174,7 @@ TEST_F(NetzbestandslisteFrmTest, TheListTreeShowsEachListWithItsDifferenceListAn
     EXPECT_TRUE(window->LabelAerztePatienten->Font()->Style().testFlag(vcl::TFontStyle::fsBold));
     EXPECT_EQ(window->PanelTop->height(), 128);
     EXPECT_EQ(TreeRows(*window->TvListen),
-              (QStringList{"2022-2|3|11|-1|-1|0", "2022-3|3|10|10|11|-1", "  Dif 2022-3|5|21|10|11|-1",
+              (QStringList{"2022-2|3|11|||", "2022-3|3|10|10|11|-1", "  Dif 2022-3|5|21|10|11|-1",
                            "2022-4|3|11|8|7|1", "  Dif 2022-4|4|15|8|7|1"}));
 
     // The hints: the quarter without "Dif ", the doctors and patients of the red list.
@@ -188,7 +188,7 @@ TEST_F(NetzbestandslisteFrmTest, TheListTreeShowsEachListWithItsDifferenceListAn
     EXPECT_EQ(window->TvListen->HintText(erste, 2),
               QStringLiteral("11\r\n3 Patienten sind in Roter Liste enthalten und nicht importiert!"));
     window->TvListen->SetSelected(differenz, true);
-    EXPECT_EQ(window->TvListen->HintText(erste, 3), QStringLiteral("-1\r\n2 Zeilen markiert"));
+    EXPECT_EQ(window->TvListen->HintText(erste, 3), QStringLiteral("2 Zeilen markiert"));
 
     // Sorting by the difference puts the roster lists in order; a difference list stays below its own.
     DoTvHeaderClick(window->TvListen->Header(), 5);
@@ -433,7 +433,7 @@ TEST_F(NetzbestandslisteFrmTest,
     EXPECT_EQ(Netzbestandslisten().NetzbestandslisteOfQuartal(D(2022, 9, 1)), nullptr);
     EXPECT_EQ(NetzbestandsDifferenzlisten().Count(), 2);
     EXPECT_EQ(TreeRows(*tv),
-              (QStringList{"2022-2|3|11|-1|-1|0", "2022-4|3|11|8|7|1", "  Dif 2022-4|4|15|8|7|1"}));
+              (QStringList{"2022-2|3|11|||", "2022-4|3|11|8|7|1", "  Dif 2022-4|4|15|8|7|1"}));
     for (const QString& datei : dateien)
         EXPECT_TRUE(QFile::exists(datei)) << datei.toStdString();
     EXPECT_TRUE(Netzbestandslisten().Changed);
@@ -487,7 +487,7 @@ TEST_F(NetzbestandslisteFrmTest,
     EXPECT_EQ(liste(2), zweiListe);
     EXPECT_EQ(TreeRows(*tv),
               (QStringList{"2022-3|3|10|10|11|-1", "  Dif 2022-3|5|21|10|11|-1", "2022-4|3|11|8|7|1",
-                           "  Dif 2022-4|4|15|8|7|1", "2022-2|3|11|-1|-1|0"}));
+                           "  Dif 2022-4|4|15|8|7|1", "2022-2|3|11|||"}));
 }
 
 TEST_F(NetzbestandslisteFrmTest, MarkerAndColourGoOnEverySelectedObjectOfTheLastTree) {
@@ -607,7 +607,7 @@ TEST_F(ImportNetzbestandslistenFrmTest, ImportReadsTheFileAndBuildsTheDifference
     EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Das benötigte Vorquartal existiert nicht!")));
     {
         auto listen = open();
-        EXPECT_EQ(TreeRows(*listen->TvListen), QStringList{"2022-2|3|11|-1|-1|0"});
+        EXPECT_EQ(TreeRows(*listen->TvListen), QStringList{"2022-2|3|11|||"});
     }
 
     chosen = quartal3();

@@ -25,6 +25,7 @@
 #include "tree/VTEdit.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
 #include "widgets/CustomEdit.h"
 #include "widgets/PageControl.h"
 #include "widgets/RadioGroup.h"
@@ -469,6 +470,17 @@ TEST_F(ChartEditorFrmTest, MappedItemsAreShownFromTheStoredValue) {
     window.RadioGroupAchsen->SetItemIndex(3);
     EXPECT_EQ(chartEditorControl<TRadioGroup>(window, "RadioGroupAxisLabelsAngle").ItemIndex(), 0);
     EXPECT_EQ(changes, 0);
+}
+
+// A pen-style list showed its item numbers ("0" beside the line) where a user reads a style.
+TEST_F(ChartEditorFrmTest, PenStyleListsNameTheirStyles) {
+    TfrmChartEditor& window = open();
+    for (const char* name : {"LineComboBoxTitelRandStil", "LineComboBoxAxisGridStyle"}) {
+        auto& list = chartEditorControl<TComboBox>(window, name);
+        ASSERT_EQ(list.count(), 6) << name;
+        EXPECT_EQ(list.itemText(0), QStringLiteral("durchgezogen")) << name;
+        EXPECT_EQ(list.itemText(5), QStringLiteral("keine Linie")) << name;
+    }
 }
 
 TEST_F(ChartEditorFrmTest, AutomaticScalingDisablesMinimumAndMaximum) {
