@@ -316,9 +316,11 @@ void TTvHistoryButton::DropDown() {
     const int width = CalcTvWidthOverColumsWidth();
     m_Upwards = controlTop.y() + rowHeight * rows + 4 > available.bottom() + 1 - 24;
     m_TargetHeight = rowHeight * rows + (m_Upwards ? 4 : 8);
-    const int top = m_Upwards ? controlTop.y() - 1 : controlTop.y() + control->Height();
+    // A window keeps at least one row of pixels (a window of no height is hidden): an upward list
+    // starts as that row just above the control and grows from there.
+    const int top = m_Upwards ? controlTop.y() - 2 : controlTop.y() + control->Height();
     m_TopLimit = std::max(available.top(), 0);
-    m_Form->SetBounds(controlTop.x() - 1, top, width, 0);
+    m_Form->SetBounds(controlTop.x() - 1, top, width, 1);
     m_Form->SetVisible(true);
     tv->setFocus();
     setListPopupMenu(m_PopupMenu);
@@ -339,7 +341,7 @@ void TTvHistoryButton::growStep() {
         else
             bounds.setHeight(bounds.height() + step);
         if (bounds.top() < m_TopLimit)
-            bounds.moveTop(m_TopLimit);
+            bounds.setTop(m_TopLimit);
         m_Form->SetBoundsRect(bounds);
         if (PVirtualNode focused = m_Tv->FocusedNode())
             m_Tv->ScrollIntoView(focused, false, true);
