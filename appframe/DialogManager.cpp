@@ -2,6 +2,8 @@
 
 #include "Password.h"
 #include "WordLists.h"
+#include "os/ShellManager.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"
 
 #include <QApplication>
@@ -103,6 +105,28 @@ TPasswordVerifier PasswordEquals(const QString& Passwort) {
 
 TDialogManager& DialogManager() {
     return g_dialogManager.Get();
+}
+
+namespace {
+bool g_shellMessageBoxes = false;
+} // namespace
+
+void InstallShellMessageBoxes() {
+    if (ShellManager().OnShowMessage)
+        return;
+    ShellManager().OnShowMessage = [](const QString& Text) {
+        QMessageBox::information(nullptr,
+                                 ApplicationTitle.isEmpty() ? QApplication::applicationDisplayName() : ApplicationTitle,
+                                 Text);
+    };
+    g_shellMessageBoxes = true;
+}
+
+void RemoveShellMessageBoxes() {
+    if (!g_shellMessageBoxes)
+        return;
+    ShellManager().OnShowMessage = nullptr;
+    g_shellMessageBoxes = false;
 }
 
 TModalResult TDialogManager::JaNeinBox(const QString& aCaption, vcl::TMsgDlgType MsgDlgType) {

@@ -75,4 +75,11 @@ public:
 
 TDialogManager& DialogManager();
 
+// ShellManager's messages (ShellManager().ShowMessage) as message boxes titled with the program's
+// title (ApplicationTitle, else the application's display name), unless a caller set its own.
+// The programs with windows call it at their start.
+void InstallShellMessageBoxes();
+// Takes the message boxes away again when InstallShellMessageBoxes put them in.
+void RemoveShellMessageBoxes();
+
 } // namespace korvanta

@@ -1,5 +1,6 @@
 #include "ProtocolReceiver.h"
 
+#include "os/UniqueFileWrite.h"
 #include "runtime/Clock.h"
 
 namespace korvanta {
@@ -33,8 +34,11 @@ void TProtocolReceiver::TakeReport(std::unique_ptr<TProtocolClass> report) {
     TProtocolManager& channel = ProtocolManager();
     if (m_lines.size() > MaxProtocolLines) {
         if (SaveProtocolOnTrim && !ProtocolFolder.isEmpty()) {
-            const QString stamp = Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm"));
-            channel.SaveProtocol(ProtocolFolder + QStringLiteral("/Protocol_") + stamp + QStringLiteral(".txt"));
+            // A protocol saved before in the same minute keeps its file.
+            const QString base =
+                QStringLiteral("Protocol_") + Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm"));
+            channel.SaveProtocol(ProtocolFolder + u'/' +
+                                 FreeFileName({ProtocolFolder}, base, QStringLiteral(".txt"), {}, false));
         }
         Clear();
     }

@@ -76,6 +76,7 @@
 #include "menus/MenuView.h"
 #include "objects/GraficObjDraw.h"
 #include "older/ExtendedBar.h"
+#include "os/UniqueFileWrite.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -808,8 +809,9 @@ void TfrmKorvantaClientMain::FormCloseQuery(QObject*, bool& CanClose) {
 }
 
 QString TfrmKorvantaClientMain::protocolFileName() const {
-    return ProtocolFolder + QStringLiteral("/Protocol_") +
-           Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm")) + QStringLiteral(".txt");
+    // A protocol saved before in the same minute keeps its file.
+    const QString base = QStringLiteral("Protocol_") + Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm"));
+    return ProtocolFolder + u'/' + FreeFileName({ProtocolFolder}, base, QStringLiteral(".txt"), {}, false);
 }
 
 void TfrmKorvantaClientMain::FormClose(QObject*, vcl::TCloseAction&) {

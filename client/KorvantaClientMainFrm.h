@@ -503,6 +503,8 @@ private:
     vcl::TShiftState FCheckClickShift;
     bool FAppHooksInstalled = false;
     std::pair<const QEvent*, quint64> FLastHelpKey{nullptr, 0};
+    // PanelClientsResize is narrowing the forms panel (whose resize calls it again).
+    bool FFittingFormsPanel = false;
 };
 
 // What the program entry lets a test see or slow down.

@@ -208,15 +208,21 @@ void TfrmKorvantaClientMain::CreateTaskbarPopupMenu() {
 
 void TfrmKorvantaClientMain::PanelClientsResize(QObject*) {
     // The forms panel gives way, down to its own minimum, before the lists go below theirs: a
-    // width dragged in a maximised window does not cover them in a smaller one.
+    // width dragged in a maximised window does not cover them in a smaller one. The dragged width
+    // stays the panel's: it comes back when there is room again.
     int listsWidth = PanelClients->Width();
     TUserFormsControlPanel& panel = UserFormsControlPanel();
     if (panel.Visible() && panel.MainPanel) {
         const int splitter = panel.SplitterLeft ? panel.SplitterLeft->Width() : 0;
-        const int fitting = std::max(panel.MainPanel->Constraints()->MinWidth(),
-                                     ClientMainFormsPanelRoom(PanelClients->Width() - splitter));
-        if (panel.MainPanel->Width() > fitting)
-            panel.MainPanel->SetWidth(fitting);
+        const int wanted = panel.Width();
+        const int shown = std::max(panel.MainPanel->Constraints()->MinWidth(),
+                                   std::min(wanted, ClientMainFormsPanelRoom(PanelClients->Width() - splitter)));
+        if (!FFittingFormsPanel && panel.MainPanel->Width() != shown) {
+            FFittingFormsPanel = true;
+            panel.MainPanel->SetWidth(shown);
+            panel.SetWidth(wanted);
+            FFittingFormsPanel = false;
+        }
         listsWidth = std::max(0, PanelClients->Width() - panel.MainPanel->Width() - splitter);
     }
     const TClientMainLayout layout =

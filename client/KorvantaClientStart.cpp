@@ -2,24 +2,29 @@
 
 #include "BillingWindowOpeners.h"
 #include "ClientRights.h"
+#include "DialogManager.h"
 #include "QtTranslations.h"
 #include "ScriptGuiObjTypes.h"
 #include "controls/UserControlsHandlerUtilsGui.h"
 #include "core/PopupMenu.h"
 #include "exchange/KorvantaFormWindows.h"
+#include "forms/Application.h"
 #include "holders/UserFormHolderBindings.h"
 #include "holders/UserWebBrowserObjBinding.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/UserBaseObj.h"
+#include "model/UserForm.h"
+#include "model/UserFormPasswordDialog.h"
 #include "objects/GraficObjDraw.h"
 #include "os/ShellManager.h"
+#include "os/X11WindowAutomation.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "sound/DesktopSounds.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace korvanta {
 
@@ -30,11 +35,10 @@ void StartKorvantaClient(QApplication& App) {
             ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
                                    "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
     InstallQtGermanTranslations(App);
-    if (!ShellManager().OnShowMessage) {
-        ShellManager().OnShowMessage = [](const QString& text) {
-            QMessageBox::information(nullptr, ApplicationTitle, text);
-        };
-    }
+    // The main window's hints stay 15 s; the system sounds are the desktop's.
+    Application().SetHintHidePause(ClientHintHidePause);
+    InstallDesktopSounds();
+    InstallShellMessageBoxes();
     InstallMenuViews();
     InstallActionViews();
     RegisterScriptGuiObjTypes();
@@ -45,10 +49,19 @@ void StartKorvantaClient(QApplication& App) {
     InstallBillingWindowOpeners();
     InstallClientRights();
     InstallKorvantaFormWindows();
+    InstallUserFormPasswordDialog();
+    // Without an X display (Wayland alone, offscreen) the first use says once that other programs'
+    // windows cannot be driven here.
+    InstallX11WindowAutomation();
 }
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
+    Application().SetHintHidePause(-1);
+    RemoveDesktopSounds();
+    RemoveShellMessageBoxes();
+    SetWindowAutomation(nullptr);
+    UserFormPasswordPrompt() = nullptr;
     RemoveKorvantaFormWindows();
     RemoveClientRights();
     HolderBindings().Clear();

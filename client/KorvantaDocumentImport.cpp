@@ -72,8 +72,8 @@ bool documentImportChain(TTransferDocument& Document) {
     }
     ArchivManager().DoArchiveDocumentInGlobalFolder(&Document);
     // The form's scripts do not run here: a form from another practice stays behind the script
-    // core's gate until the user trusts its sender.
-    if (IsKorvantaFormDocument(&Document) && !ReceiveKorvantaForm(&Document, DefaultKorvantaFormOwner()))
+    // core's gate until the tenant it is addressed to trusts its sender.
+    if (IsKorvantaFormDocument(&Document) && !ReceiveKorvantaForm(&Document, KorvantaFormReceiverOwner(Document)))
         return false;
     if (!DBEngine().AddInputDocument(&Document))
         return false;
@@ -83,10 +83,11 @@ bool documentImportChain(TTransferDocument& Document) {
 }
 
 // A chain that did not complete takes back what it put outside the store: the files it created
-// (archive copies, the form's file) and a form it installed.
-void documentImportTakeBack(TCreatedFilesJournal& Written, int InstalledForms) {
+// (archive copies, the form's file) go, a file it replaced (a form delivered again) gets its
+// earlier bytes back, and a form it installed goes.
+void documentImportTakeBack(TFileWritesJournal& Written, int InstalledForms) {
     QString error;
-    if (!Written.RemoveAll(&error))
+    if (!Written.TakeBack(&error))
         documentImportReport(ptError, QStringLiteral("Datei des abgebrochenen Imports bleibt: ") + error);
     TKorvantaForms* installed = KorvantaFormManager().KorvantaForms();
     while (installed->Count() > InstalledForms)
@@ -100,7 +101,7 @@ bool ImportKorvantaDocument(TTransferDocument* TransferDocument, const QString& 
         return false;
     documentImportReport(ptInfoDetail, QStringLiteral("Dokument ") + TransferDocument->DocumentKorvantaID().toQString() +
                                            QStringLiteral(" wird importiert..."));
-    TCreatedFilesJournal written;
+    TFileWritesJournal written;
     const int installedForms = KorvantaFormManager().KorvantaForms()->Count();
     bool stored = false;
     try {

@@ -15,7 +15,7 @@ class TTransferDocument;
 // received-document row, the record entry (only for a patient with first name and surname; once per
 // document and patient) and the sending practice. The store's rows are written in one transaction:
 // true only when the whole chain succeeded, else nothing of it stays (no row, no archive copy or
-// form file it created, no form it installed) and the network interface leaves the document to be
+// form file it created, no form it installed; a file it replaced has its earlier bytes again) and the network interface leaves the document to be
 // fetched again. Failed steps are reported by name; an exception
 // is reported as ptException with FailurePrefix and its text. The patient store is opened when closed
 // and closed again at the end, on every path.

@@ -38,6 +38,7 @@ constexpr TMyUpdateManagerFile MyUpdateManagerFiles[] = {
     {"/KorvantaClient", "\\"},
     {"/KorvantaClientService", "\\"},
     {"/KorvantaClientServiceViewer", "\\"},
+    {"/Restarter", "\\"},
     {"/Restart.sh", "\\"},
     {"/Images/MainImageList16x16.Bin", "\\Images"},
     {"/Images/Images32x32/MainImageList32x32.Bin", "\\Images\\Images32x32"},

@@ -866,7 +866,7 @@ bool TfrmOptionen::StoreChanges() {
     // 1.
     if (tmpLocalOptions->UseUserForms() != LocalOptions().UseUserForms()) {
         UserFormsControlPanel().SetVisible(tmpLocalOptions->UseUserForms());
-        UserFormsControlPanel().UpdatePanel(true);
+        UserFormsControlPanel().UpdatePanel(tmpLocalOptions->UseUserForms());
     }
     // 2.
     if (tmpUpdateOptions->Changed) {

@@ -19,6 +19,7 @@
 #include "link/BDTAppManager.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
+#include "os/UniqueFileWrite.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
@@ -253,19 +254,32 @@ QString TfrmScan::TempFolder() {
     return GetSpecialFolder(24) + QStringLiteral("/KorvantaClient/Temp");
 }
 
-QString TfrmScan::newPDFFileName() const {
+QString TfrmScan::writeNewPDF(const std::vector<TScanPage>& Pages, const QString& Suffix) const {
     const QString folder = TempFolder();
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Der Ordner ") + folder +
                         QStringLiteral(" kann nicht angelegt werden!"));
     // Scanned letters of patients: for the user alone.
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder + QLatin1Char('/') +
-           FormatDateTime(QStringLiteral("yyyy-mm-dd_hh-nn-ss"), ToDateTime(Clock().Now())) +
-           QStringLiteral(".pdf");
+    const QByteArray bytes = PDFOfPages(Pages);
+    // Named by the second, and never in place of another file: pages of one second (a feeder, a
+    // quick second scan) or a file of another window keep theirs.
+    const QString base = FormatDateTime(QStringLiteral("yyyy-mm-dd_hh-nn-ss"), ToDateTime(Clock().Now())) + Suffix;
+    QString error;
+    const QString name = WriteUniqueFile(folder, base, QStringLiteral(".pdf"), bytes, true, false, &error);
+    if (name.isEmpty())
+        throw Exception(folder + QLatin1Char('/') + base + QStringLiteral(".pdf: ") + error);
+    return folder + QLatin1Char('/') + name;
 }
 
 void TfrmScan::WritePDF(const QString& FileName, const std::vector<TScanPage>& Pages) {
+    const QByteArray bytes = PDFOfPages(Pages);
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(FileName + QStringLiteral(": ") + file.errorString());
+}
+
+QByteArray TfrmScan::PDFOfPages(const std::vector<TScanPage>& Pages) {
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     {
@@ -279,7 +293,7 @@ void TfrmScan::WritePDF(const QString& FileName, const std::vector<TScanPage>& P
         QPainter painter;
         for (std::size_t i = 0; i < Pages.size(); ++i) {
             if (i == 0 ? !painter.begin(&writer) : !writer.newPage())
-                throw Exception(FileName + QStringLiteral(": PDF"));
+                throw Exception(QStringLiteral("Das PDF kann nicht erstellt werden!"));
             painter.drawImage(page, Pages[i].Bitmap);
         }
         if (painter.isActive())
@@ -290,9 +304,7 @@ void TfrmScan::WritePDF(const QString& FileName, const std::vector<TScanPage>& P
     QByteArray bytes = document.buffer();
     bytes.replace(QByteArrayLiteral("/MediaBox [0 0 595.000000 842.000000]"),
                   QByteArrayLiteral("/MediaBox [0 0 595.280000 841.890000]"));
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(FileName + QStringLiteral(": ") + file.errorString());
+    return bytes;
 }
 
 void TfrmScan::showInPreview(const QString& FileName) {
@@ -304,9 +316,10 @@ void TfrmScan::TwainAcquire(const QImage& Bitmap) {
     SetActions();
     const QImage bitmap = Bitmap.copy();
     try {
-        PDFFileName = newPDFFileName();
+        // The page's number in this window, so that the pages of one second keep their order.
+        ++PageCounter;
+        PDFFileName = writeNewPDF({{QString(), bitmap}}, QStringLiteral("_%1").arg(PageCounter, 3, 10, QLatin1Char('0')));
         Images.push_back({PDFFileName, bitmap});
-        WritePDF(PDFFileName, {Images.back()});
         QThread::msleep(100);
         showInPreview(PDFFileName);
         UpdateHistorie();
@@ -425,8 +438,7 @@ void TfrmScan::actSendExecute() {
     if (Images.empty())
         return;
     try {
-        PDFFileName = newPDFFileName();
-        WritePDF(PDFFileName, Images);
+        PDFFileName = writeNewPDF(Images, QString());
     } catch (const std::exception& e) {
         // Nothing is sent without its file; the pages stay for another try.
         Report(ptException, QStringLiteral("TfrmScan.actSendExecute... ") + ExceptionMessage(e));

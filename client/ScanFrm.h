@@ -45,6 +45,8 @@ public:
     // One A4 page per bitmap, each stretched over the whole page; creator and author "Korvanta".
     // Raises Exception with the file and the reason when the file cannot be written.
     static void WritePDF(const QString& FileName, const std::vector<TScanPage>& Pages);
+    // The same document as bytes.
+    static QByteArray PDFOfPages(const std::vector<TScanPage>& Pages);
 
     TGroupBox* GroupBoxMain;
     TLabel* LabelPatient;
@@ -91,8 +93,12 @@ private:
     void tvSearchEditPatientTake();
     void showInPreview(const QString& FileName);
     void layoutControls();
-    // The page's file name: the folder made when missing, the current second as its name.
-    QString newPDFFileName() const;
+    // The PDF of Pages as a new file of the temporary folder (made when missing), named by the
+    // current second and Suffix, numbered on when a file has that name; its full name. Raises
+    // Exception when it cannot be written.
+    QString writeNewPDF(const std::vector<TScanPage>& Pages, const QString& Suffix) const;
+    // Pages acquired since the window opened.
+    int PageCounter = 0;
 };
 
 } // namespace korvanta

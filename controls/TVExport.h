@@ -54,8 +54,8 @@ public:
     TColumnsFormat ColumnsFormat;
 
     void FillColumnsFormat(const TColumnsFormat& aColumnsFormat);
-    // The spreadsheet of Tv, written to MyFileFolder/Export/TVExport-<yyyymmdd-hhnnss>.xlsx and
-    // opened; FileName goes into the trace only. False when nothing was written (the reason was
+    // The spreadsheet of Tv, written to MyFileFolder/Export/TVExport-<yyyymmdd-hhnnss>.xlsx (with
+    // "_2" ... when an export of that second has the name) and opened; FileName goes into the trace only. False when nothing was written (the reason was
     // shown and reported).
     bool ConvertToExcel(const QString& FileName);
     // The file the last spreadsheet export wrote.

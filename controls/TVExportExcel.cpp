@@ -6,7 +6,7 @@
 #include "drawing/Canvas.h"
 #include "drawing/CustomImageList.h"
 #include "os/FilesAndFoldersUtils.h"
-#include "os/SafeFileWrite.h"
+#include "os/UniqueFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
@@ -421,16 +421,22 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
             throw Exception(QStringLiteral("Die temporäre Datei kann nicht gelesen werden: ") +
                             written.errorString());
 
-        outputName =
-            QDir::cleanPath(MyFileFolder + QStringLiteral("/Export/TVExport-") +
-                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-                            QStringLiteral(".xlsx"));
+        const QString folder = QDir::cleanPath(MyFileFolder + QStringLiteral("/Export"));
+        const QString base = QStringLiteral("TVExport-") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        outputName = folder + QLatin1Char('/') + base + QStringLiteral(".xlsx");
         QString error;
-        if (!ForceFolder(QFileInfo(outputName).absolutePath()))
+        if (!ForceFolder(folder)) {
             error = QStringLiteral("Das Verzeichnis kann nicht angelegt werden");
-        // The sheet holds what the list showed, patient data included: private to the user.
-        else if (!WriteFileAtomic(outputName, bytes, true, &error) && error.isEmpty())
-            error = QStringLiteral("Die Datei kann nicht geschrieben werden");
+        } else {
+            // The sheet holds what the list showed, patient data included: private to the user.
+            // Two exports of one second keep a file each.
+            const QString name = WriteUniqueFile(folder, base, QStringLiteral(".xlsx"), bytes, true, false, &error);
+            if (!name.isEmpty())
+                outputName = folder + QLatin1Char('/') + name;
+            else if (error.isEmpty())
+                error = QStringLiteral("Die Datei kann nicht geschrieben werden");
+        }
         if (!error.isEmpty())
             throw Exception(QStringLiteral("\"%1\": %2").arg(outputName, error));
     } catch (const std::exception& e) {

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <utility>
+
 #include <exception>
 
 namespace korvanta {
@@ -116,11 +118,14 @@ void TKorvantaClientServiceModul::TimerRestartTimer(QObject*) {
     const bool systemd = underSystemd();
     const QString script = ProgramFolder + QStringLiteral("/Restart.sh");
     if (!systemd && !QFileInfo::exists(script)) {
-        // The timer stays on: the check repeats every second until the script is there.
-        timerReport(ptError, QStringLiteral("TKorvantaClientServiceModul.TimerRestartTimer... ") + script +
-                                 QStringLiteral(" nicht vorhanden!"));
+        // The timer stays on: the check repeats every second until the script is there, said once
+        // (a line a second would bury every other report).
+        if (!std::exchange(FRestartScriptMissingReported, true))
+            timerReport(ptError, QStringLiteral("TKorvantaClientServiceModul.TimerRestartTimer... ") +
+                                     script + QStringLiteral(" nicht vorhanden!"));
         return;
     }
+    FRestartScriptMissingReported = false;
     // systemd stops the service and starts it again; a refusal (reported) leaves it working and
     // the request is repeated in a second.
     if (systemd && !ServicesManager().RequestRestart(QLatin1String(ServiceName)))

@@ -120,6 +120,8 @@ private:
 
     TThreadWindow* FThreadWindow = nullptr;
     bool FStopped = false;
+    // The missing restart script was reported: the next ticks look again and say nothing.
+    bool FRestartScriptMissingReported = false;
 };
 
 } // namespace korvanta

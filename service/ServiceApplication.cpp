@@ -119,6 +119,10 @@ private:
                 return;
             }
             sayOut(QStringLiteral("unknown ") + argument);
+        } else if (verb == QLatin1String("restart")) {
+            // As after an installed update: the restart timer comes on.
+            FModul.OnInfoRestartApp(nullptr);
+            sayOut(QStringLiteral("restart requested"));
         } else if (verb == QLatin1String("server")) {
             const TServerSocketManager* server = MessageHandler().ServerSocketManager();
             sayOut(server && server->Active()

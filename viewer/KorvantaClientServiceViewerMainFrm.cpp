@@ -3,6 +3,7 @@
 #include "ActionUtils.h"
 #include "ApplicationFonts.h"
 #include "CreateImageLists.h"
+#include "DialogManager.h"
 #include "EventHandlerUtils.h"
 #include "ExtraMenuItemsUtils.h"
 #include "FileRegistry.h"
@@ -15,6 +16,7 @@
 #include "OptionsSVUtils.h"
 #include "PaintBoxItems.h"
 #include "ProgramImageList.h"
+#include "QtTranslations.h"
 #include "RunsManager.h"
 #include "ServiceConnectorUtils.h"
 #include "ServiceViewerAuth.h"
@@ -30,6 +32,7 @@
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "forms/Application.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -37,6 +40,7 @@
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "os/TrayIcon.h"
+#include "sound/DesktopSounds.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
@@ -614,12 +618,23 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
     // action answers its key.
     InstallMenuViews();
     InstallActionViews();
+    // The main window's hints stay 15 s; the system sounds are the desktop's.
+    Application().SetHintHidePause(ViewerHintHidePause);
+    InstallDesktopSounds();
+    // Qt's own buttons and edit menus in German; the program's notes as message boxes, not only in
+    // the journal.
+    InstallQtGermanTranslations(App);
+    InstallShellMessageBoxes();
     App.setApplicationDisplayName(QLatin1String(ViewerWindowCaption));
     // Hiding to the notification area keeps the program; only the window's close ends it.
     App.setQuitOnLastWindowClosed(false);
 }
 
 void StopKorvantaClientServiceViewer(QApplication& App) {
+    Application().SetHintHidePause(-1);
+    RemoveDesktopSounds();
+    RemoveShellMessageBoxes();
+    RemoveQtGermanTranslations(App);
     RemoveActionViews();
     SetPopupMenuPresenter(nullptr);
     App.setQuitOnLastWindowClosed(true);

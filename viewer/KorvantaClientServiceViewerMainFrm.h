@@ -241,10 +241,15 @@ private:
 // name to every window title unless the title already ends with it.
 inline constexpr const char* ViewerWindowCaption = "Korvanta Client Dienst-Manager";
 
+// How long the viewer's hints stay shown.
+inline constexpr int ViewerHintHidePause = 15000;
+
 // What the viewer installs before its window exists: popup menus shown as Qt menus (the tray menu,
 // the taskbar menu, the context menu of the protocol lists) and a QAction for every action, so that
-// the actions' keys work; the display name, so that the caption is the window's own; and a program
-// that goes on when its window is hidden. main calls it before RunKorvantaClientServiceViewer, and
+// the actions' keys work; hints that stay ViewerHintHidePause ms and the desktop's system sounds;
+// Qt's own texts in German and the program's notes (ShellManager) as message boxes; the display
+// name, so that the caption is the window's own; and a program that goes on when its window is
+// hidden. main calls it before RunKorvantaClientServiceViewer, and
 // StopKorvantaClientServiceViewer after it; the end-to-end tests do the same.
 void StartKorvantaClientServiceViewer(QApplication& App);
 // Undoes the start's menu and action views (for tests that start the viewer inside a test process).

@@ -22,7 +22,7 @@ TEST(FontItemDrawTest, MakeFontLendsTheDescriptionToTheCanvasUntilDestroyFont) {
     item.SetTransparent(false);
     item.SetWeight(700);
     int beeps = 0;
-    SetBeepHandler([&] { ++beeps; });
+    SetBeepHandler([&](int) { ++beeps; });
 
     item.MakeFont(&canvas, 1.5, 7, true, 1.5);
     EXPECT_EQ(canvas.Font()->Name(), QStringLiteral("Verdana"));

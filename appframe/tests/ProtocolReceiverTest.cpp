@@ -73,4 +73,13 @@ TEST_F(ProtocolReceiverTest, PastTheLimitTheViewIsSavedAndStartsAgain) {
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(texts(receiver.Lines()), QStringList{"d"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Protocol_2024_03_02-14_03.txt"});
+    // A second save in the same minute keeps the first one's file.
+    for (const char* text : {"e", "f", "g"}) {
+        auto report = std::make_unique<TProtocolClass>();
+        report->Text = QString::fromUtf8(text);
+        receiver.TakeReport(std::move(report));
+    }
+    EXPECT_EQ(cleared, 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"Protocol_2024_03_02-14_03.txt", "Protocol_2024_03_02-14_03_2.txt"}));
 }

@@ -58,7 +58,7 @@ TVirtualStringTree* searchBarTree(QWidget* Parent, const std::vector<QStringList
 class SearchBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetBeepHandler([this] { ++beeps; });
+        SetBeepHandler([this](int) { ++beeps; });
         form.SetBounds(0, 0, 600, 400);
         options = std::make_unique<TSearchOptions>(&form, &form, true, false, AnsiString());
         options->CreateSearchPanel(&form, &form, nullptr);

@@ -9,6 +9,35 @@
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
+#include "BillingWindowOpeners.h"
+#include "DynControlsUtils.h"
+#include "EditPatientFrm.h"
+#include "GuiScriptHost.h"
+#include "KorvantaClientUtils.h"
+#include "MandantenFrm.h"
+#include "OptionsFrm.h"
+#include "Password.h"
+#include "SystemUtils.h"
+#include "WordLists.h"
+#include "connection/KorvantaInterface.h"
+#include "designer/MDIProgramCenterFrm.h"
+#include "designer/PropertyEditorManager.h"
+#include "designer/SynEditControl.h"
+#include "designer/UserFormsAppManager.h"
+#include "designer/SynEditView.h"
+#include "link/BDTAppManager.h"
+#include "link/MyEventHandler.h"
+#include "link/PVSManager.h"
+#include "model/UserFormsEventHandler.h"
+#include "objects/GraficObj.h"
+#include "os/WindowAutomation.h"
+#include "os/X11WindowAutomation.h"
+#include "interpreter/ScriptHost.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+#include "widgets/Splitter.h"
+#include "window/InterRunManager.h"
+#include "window/UserFormEditorOpeners.h"
 #include "DBEngine.h"
 #include "EventHandlerUtils.h"
 #include "KeyboardManager.h"
@@ -32,9 +61,12 @@
 #include "exchange/UserFormsControlPanel.h"
 #include "holders/UserFieldsClas.h"
 #include "holders/UserTVObj.h"
+#include "forms/Application.h"
 #include "forms/CustomForm.h"
 #include "inputs/EditEx.h"
+#include "interpreter/InterPr.h"
 #include "interpreter/Program.h"
+#include "interpreter/ScriptRuntime.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/ObjType.h"
@@ -44,22 +76,36 @@
 #include "os/ShellManager.h"
 #include "print/ReportDesigner.h"
 #include "print/Reports.h"
+#include "sound/DesktopSounds.h"
 #include "stream/PropManager.h"
 #include "window/MDIBerichtFrm.h"
 
 #include "ClientScriptTypes.h"
 #include "GdtCallFile.h"
+#include "StartTable.h"
 #include "TestHelpers.h"
+#include "WhenModal.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <map>
 
 namespace korvanta {
 
@@ -199,6 +245,16 @@ TKorvantaForm* addDesignTemplate(const QString& Picture) {
     return form;
 }
 
+// A patient of the practice system in the store.
+bool addPatient(const char* AISID, const char* Nachname, const char* Vorname) {
+    TDBEngineBracket bracket(DBEngine());
+    TTransferPatient patient;
+    patient.SetAISID(AnsiString(AISID));
+    patient.SetNachname(AnsiString(Nachname));
+    patient.SetVorname(AnsiString(Vorname));
+    return DBEngine().AddPatient(&patient);
+}
+
 TUserBaseObj* holderOf(const TUserForm* Form, const char* Name) {
     TUserControl* node = Form->UserControls()->FullIndexOfName(QLatin1String(Name));
     return node ? node->O() : nullptr;
@@ -230,9 +286,13 @@ protected:
     }
 
     // Runs Road inside the client's event loop once its window takes calls and its start-up step
-    // ran; the client ends afterwards as after a shutdown.
-    int runClient(const std::function<void()>& Road) {
-        ShellManager().OnShowMessage = [this](const QString& Text) { shown << Text; };
+    // ran; the client ends afterwards as after a shutdown. The program's notes are recorded in
+    // shown unless the client's own message boxes are wanted.
+    int runClient(const std::function<void()>& Road, bool RecordMessages = true) {
+        if (RecordMessages)
+            ShellManager().OnShowMessage = [this](const QString& Text) { shown << Text; };
+        else
+            ShellManager().OnShowMessage = nullptr;
         TKorvantaClientRunHooks hooks;
         hooks.WhenReady = [this, Road](TfrmKorvantaClientMain& Window) {
             window = &Window;
@@ -253,6 +313,8 @@ protected:
         StartKorvantaClient(*qApp);
         const int result = RunKorvantaClient(*qApp, hooks);
         StopKorvantaClient(*qApp);
+        if (RecordMessages)
+            ShellManager().OnShowMessage = nullptr;
         window = nullptr;
         return result;
     }
@@ -281,14 +343,15 @@ protected:
         panel.LastSelectedTv = Tv;
     }
     // "Formular bearbeiten" on a template in the forms panel: its window in design mode with its
-    // controls built, made the active window; null when none opened.
-    static TfrmMDIBericht* editInWindow(TKorvantaForm* Form) {
+    // controls built (Built among them), made the active window; null when none opened.
+    static TfrmMDIBericht* editInWindow(TKorvantaForm* Form, const char* Built = "Tv1") {
         TUserFormsControlPanel& panel = UserFormsControlPanel();
         panel.FillTvKorvantaForms();
         focusForm(panel.TvKorvantaForms, Form);
         panel.actEditForm->Execute();
         TfrmMDIBericht* window = windowOf(Form);
-        if (!window || !test::WaitUntil([&] { return Form->EditMode() && holderOf(Form, "Tv1")->GetControl(); }, 3000))
+        if (!window ||
+            !test::WaitUntil([&] { return Form->EditMode() && holderOf(Form, Built)->GetControl(); }, 3000))
             return nullptr;
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window, 2000);
@@ -311,14 +374,7 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
 
         // A patient, and a template whose script makes the display's three objects when the form
         // has opened.
-        {
-            TDBEngineBracket bracket(DBEngine());
-            TTransferPatient patient;
-            patient.SetAISID(AnsiString("4720"));
-            patient.SetNachname(AnsiString("Schmidt"));
-            patient.SetVorname(AnsiString("Hanna"));
-            ASSERT_TRUE(DBEngine().AddPatient(&patient));
-        }
+        ASSERT_TRUE(addPatient("4720", "Schmidt", "Hanna"));
         TKorvantaForm* befund = addTemplate("Befund", QStringLiteral("Gespeicherter Befund"));
         addControl(befund, otEdit, "Edit2", {16, 50, 260, 24});
         befund->OnAfterOpenWindow()->SetSource(QStringLiteral(
@@ -401,9 +457,10 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
             5000))
             << "the call opened no window; " << errors().join(u'\n').toStdString()
             << shown.join(u'\n').toStdString();
-        if (called)
+        if (called) {
             EXPECT_TRUE(test::WaitUntil(
                 [&] { return editText(called->Bericht()) == QStringLiteral("Verlaufsbogen"); }));
+        }
     });
     EXPECT_EQ(exitCode, 0);
 }
@@ -415,14 +472,7 @@ TEST_F(ClientForms, AFieldLeftWithAValueItsDataTypeRefusesShowsItsErrorFrame) {
         kalium.SetName("Kalium");
         kalium.SetObjectID("1.2.840.1");
         kalium.SetMinChars(3);
-        {
-            TDBEngineBracket bracket(DBEngine());
-            TTransferPatient patient;
-            patient.SetAISID(AnsiString("4721"));
-            patient.SetNachname(AnsiString("Keller"));
-            patient.SetVorname(AnsiString("Jonas"));
-            ASSERT_TRUE(DBEngine().AddPatient(&patient));
-        }
+        ASSERT_TRUE(addPatient("4721", "Keller", "Jonas"));
         TKorvantaForm* labor = addTemplate("Labor", QStringLiteral("ab"));
         TUserBaseObj* field = labor->UserControls()->FullIndexOfName(QStringLiteral("Edit1"))->O();
         field->ContentType()->SetCatalog(MedicalDataTypeCatalog().CatalogName());
@@ -503,39 +553,543 @@ TEST_F(ClientForms, TheTemplateDesignersArrowKeysMoveItsSelectedObjectByOneStep)
     });
 }
 
-TEST_F(ClientForms, WhatTheStartInstallsIsWhatTheStartedProgramAnswers) {
-    runClient([&] {
-        // Menus and actions: a popup menu shows, an action has its key.
-        TPopupMenu menu;
-        menu.Popup(10, 10);
-        bool menuShown = false;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* view = qobject_cast<TMenuView*>(w); view && view->isVisible()) {
-                menuShown = true;
-                view->close();
-            }
-        EXPECT_TRUE(menuShown) << "menu views";
-        EXPECT_TRUE(window->actOptions && ActionQAction(*window->actOptions)) << "action views";
-        // The display's script types.
-        for (const char* type : {"IBITMAP", "IIMAGELIST", "IPOPUPMENU"})
-            EXPECT_TRUE(test::ScriptTypeAvailable(type)) << type;
-        // A binding for every kind with a holder.
-        for (int kind = 0; kind < ObjTypeCount; ++kind)
-            if (HasHolderKind(kind))
-                EXPECT_TRUE(HolderBindings().Find(kind)) << "holder binding of kind " << kind;
-        // The rights answer: no roles, every right.
-        EXPECT_TRUE(RightsManager().HasRight(nullptr, AnsiString("FormSenderTrust"), false));
-        // The form helper opens windows, the designer's glue is bound to the window.
-        EXPECT_TRUE(KorvantaFormHelper().OnOpenFormWindow);
-        EXPECT_TRUE(KorvantaFormHelper().Designer);
-        EXPECT_EQ(KorvantaFormHelper().Windows, static_cast<IKorvantaFormWindows*>(window));
-        EXPECT_TRUE(WindowManager().OnOpenWindow);
-    });
+// The table "Hooks and who sets them" of docs/DESIGN.md, answered by what the started client has:
+// every hook of the client's column is there, every one it leaves is not; a row the probes below
+// do not know fails, and so does an install or register routine no row names. Then the stop takes
+// back what other code would notice.
+TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
+    QString error;
+    const std::vector<test::TStartTableRow> rows = test::ReadStartTable(QStringLiteral(KORVANTA_SOURCE_DIR), &error);
+    ASSERT_FALSE(rows.empty()) << error.toStdString();
+    EXPECT_EQ(test::UnlistedStartRoutines(QStringLiteral(KORVANTA_SOURCE_DIR), rows), QStringList());
+    QStringList failures;
+    runClient(
+        [&] {
+            TKorvantaFormHelper& helper = KorvantaFormHelper();
+            userforms::TUserFormsAppManager& glue = userforms::UserFormsAppManager();
+            TUserFormsControlPanel& panel = UserFormsControlPanel();
+            TEventHandler& hub = EventHandler();
+            TMyEventHandler& myHub = MyEventHandler();
+            TKorvantaInterface& network = KorvantaInterface();
+            const std::map<QString, test::TStartProbe> probes = {
+                {"PrepareWebEngineSandbox",
+                 [] { return ::geteuid() != 0 || qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1"; }},
+                {"InstallQtGermanTranslations", test::QtGermanTextsInstalled},
+                {"InstallShellMessageBoxes", test::ShellMessagesShown},
+                {"TApplication::SetHintHidePause",
+                 [] { return Application().HintHidePause() == ClientHintHidePause; }},
+                {"InstallDesktopSounds", [] { return DesktopSoundOutput() != nullptr; }},
+                {"InstallMenuViews",
+                 [] {
+                     TPopupMenu menu;
+                     menu.Popup(10, 10);
+                     bool shownMenu = false;
+                     for (QWidget* w : QApplication::topLevelWidgets())
+                         if (auto* view = qobject_cast<TMenuView*>(w); view && view->isVisible()) {
+                             shownMenu = true;
+                             view->close();
+                         }
+                     return shownMenu;
+                 }},
+                {"InstallActionViews", [this] { return window->actOptions && ActionQAction(*window->actOptions); }},
+                {"RegisterScriptGuiObjTypes",
+                 [] {
+                     return test::ScriptTypeAvailable("IBITMAP") && test::ScriptTypeAvailable("IIMAGELIST") &&
+                            test::ScriptTypeAvailable("IPOPUPMENU");
+                 }},
+                {"RegisterUserFormHolderBindings",
+                 [] {
+                     for (int kind = 0; kind < ObjTypeCount; ++kind)
+                         if (HasHolderKind(kind) && kind != otWebBrowser && !HolderBindings().Find(kind))
+                             return false;
+                     return true;
+                 }},
+                {"RegisterWebBrowserHolderBinding", [] { return HolderBindings().Find(otWebBrowser) != nullptr; }},
+                {"InstallGraficObjDraw", [] { return GraficObjPainter() != nullptr; }},
+                {"InstallReportSelectionFrame", [] { return graphics::HasReportSelectionFrameDraw(); }},
+                {"InstallBillingWindowOpeners",
+                 [] {
+                     const TBillingWindowOpeners& openers = BillingWindowOpeners();
+                     return openers.ExportQuartal && openers.AddOnVertrag && openers.ShowNetzbestandsliste &&
+                            openers.ImportNetzbestandslisten && openers.ImportCONDatei &&
+                            openers.ShowDiagnosekatalog && openers.ShowZiffernkatalog;
+                 }},
+                // No roles: every right.
+                {"InstallClientRights",
+                 [] { return RightsManager().HasRight(nullptr, AnsiString("FormSenderTrust"), false); }},
+                {"InstallKorvantaFormWindows", [&helper] { return bool(helper.OnOpenFormWindow); }},
+                {"InstallUserFormPasswordDialog", [] { return bool(UserFormPasswordPrompt()); }},
+                // Where an X display answers, the practice system's window can be found.
+                {"InstallX11WindowAutomation",
+                 [] { return WindowAutomation().Supported() || !OpenX11WindowAutomation(); }},
+                {"InstallFormHooks",
+                 [] {
+                     return InterRunManager().OnInterRunMessage && UserFormsEventHandler().OnGetInstitutionsID &&
+                            UserFormsEventHandler().OnGetUserOfID &&
+                            DBEngine().KorvantaFormClass.MetaObject == &TKorvantaForm::staticMetaObject;
+                 }},
+                {"SetScriptHost", [] { return dynamic_cast<TGuiScriptHost*>(&ScriptHost()) != nullptr; }},
+                {"ProtocolManager().SetMainFormReceiver",
+                 [this] {
+                     const QString text = QStringLiteral("Probe der Protokollliste");
+                     ProtocolManager().SendToMainThread(ptInfo, text);
+                     return test::WaitUntil([&] {
+                         const QList<TProtocolItem>& lines = window->ProtocolReceiver->Lines();
+                         return std::any_of(lines.begin(), lines.end(),
+                                            [&](const TProtocolItem& item) { return item.Text == text; });
+                     });
+                 }},
+                {"SystemClas().OnGetCryptKey", [] { return bool(SystemClas().OnGetCryptKey); }},
+                {"TMyApplicationManager::WireApplicationHooks",
+                 [&hub] {
+                     return hub.OnExecuteColorDialog && hub.OnExecuteTvExport && hub.OnExecuteTvColumns &&
+                            hub.OnExecuteTvAnsicht && hub.OnExecuteTvBackground && KeyboardManager().HookInstalled();
+                 }},
+                {"TMyApplicationManager::WireOnlineUpdateHooks",
+                 [&hub] { return hub.OnShowfrmOnlineUpdate && hub.OnUpdatefrmOnlineUpdate && hub.OnClosefrmOnlineUpdate; }},
+                {"EventHandler().OnOpenfrmAutoFill", [&hub] { return bool(hub.OnOpenfrmAutoFill); }},
+                {"InstallGetPatientReference", [] { return bool(BDTAppManager().OnGetPatientReference); }},
+                {"MyEventHandler().OnImportKorvantaDocument",
+                 [&myHub] { return myHub.OnImportKorvantaDocument && myHub.OnInfoRestartApp; }},
+                {"MyEventHandler().OnGetKorvantaReceiver",
+                 [&myHub] { return myHub.OnGetKorvantaReceiver && myHub.OnNewGDTImportPatient && myHub.OnRepaintTvPatients; }},
+                {"MyEventHandler().OnCheckOnlineUpdateNow", [&myHub] { return bool(myHub.OnCheckOnlineUpdateNow); }},
+                {"KorvantaInterface().OnDownloadForeignUpdate",
+                 [&network] {
+                     return network.OnDownloadForeignUpdate && network.OnDownloadFromNetServer &&
+                            network.OnImportConfirmation && network.OnImportKorvantaDocument;
+                 }},
+                {"KorvantaInterface().OnDoRestart", [&network] { return network.OnDoRestart && network.OnMandantenUpdated; }},
+                {"TfrmEditPatient::ChipCardDialogOpener",
+                 [] {
+                     return TfrmEditPatient::ChipCardDialogOpener && TfrmEditPatient::PatientNetworksDialogOpener &&
+                            TfrmMandanten::MandantDialogOpener;
+                 }},
+                {"StartFormDesigner",
+                 [&hub, &helper] {
+                     return WindowManager().OnOpenWindow && WindowManager().OnExecuteWindow &&
+                            WindowManager().OnCloseWindow && hub.OnFillSyntaxParser &&
+                            hub.OnSynCompletionProposalOnBeforeDropDown && UserFormEditorOpeners().EditTv &&
+                            helper.Designer;
+                 }},
+                {"TUserFormsAppManager::OnGetProgrammCenterInfos",
+                 [&glue] {
+                     TUserForms* forms = nullptr;
+                     QString name;
+                     if (glue.OnGetProgrammCenterInfos)
+                         glue.OnGetProgrammCenterInfos(nullptr, forms, name);
+                     return glue.OnGetUserForms && name == QStringLiteral("Korvanta Derudi Client");
+                 }},
+                {"TUserFormsAppManager::OnFillApplicationEvents", [&glue] { return bool(glue.OnFillApplicationEvents); }},
+                {"TUserFormsAppManager::OnRunModul", [&glue] { return bool(glue.OnRunModul); }},
+                {"TUserFormsAppManager::OnCreateProgramSource", [&glue] { return bool(glue.OnCreateProgramSource); }},
+                {"KorvantaFormHelper().Windows",
+                 [this, &helper] {
+                     return helper.Windows == static_cast<IKorvantaFormWindows*>(window) && helper.OnAskConfirmation &&
+                            helper.OnPickDataType;
+                 }},
+                {"UserFormsControlPanel().OnCanOpenInstalledKorvantaForm",
+                 [&panel] {
+                     return panel.OnCanTakeKorvantaFormToPatient && panel.OnCanOpenKorvantaFormFromPatient &&
+                            panel.OnDoOpenKorvantaFormFromPatient && panel.OnCanOpenInstalledKorvantaForm &&
+                            panel.OnDoOpenInstalledKorvantaForm && panel.OnCanEditKorvantaFormFromPatient &&
+                            panel.OnDoEditKorvantaFormFromPatient && panel.OnCanEditInstalledKorvantaForm &&
+                            panel.OnDoEditInstalledKorvantaForm && panel.OnCanSendKorvantaForm &&
+                            panel.OnKorvantaFormsSent;
+                 }},
+                {"UserFormsControlPanel().OnPanelResize", [&panel] { return bool(panel.OnPanelResize); }},
+            };
+            failures = test::CheckStartTable(rows, test::TStartColumn::Client, probes);
+        },
+        false);
+    EXPECT_EQ(failures, QStringList());
     // The stop takes back what other code would notice.
+    EXPECT_EQ(Application().HintHidePause(), -1);
+    EXPECT_FALSE(DesktopSoundOutput());
     EXPECT_FALSE(RightsManager().OnHasRight);
     EXPECT_FALSE(KorvantaFormHelper().OnOpenFormWindow);
     EXPECT_FALSE(HolderBindings().Find(otEdit));
     EXPECT_FALSE(test::ScriptTypeAvailable("IBITMAP"));
+    EXPECT_FALSE(UserFormPasswordPrompt());
+    EXPECT_FALSE(WindowAutomation().Supported());
+    EXPECT_FALSE(ShellManager().OnShowMessage);
+}
+
+// The client's hints stay 15 s, and a script's warning sound asks the desktop's sound theme for
+// its event (libcanberra's cache tells which event was looked up).
+TEST_F(ClientForms, HintsStayFifteenSecondsAndAWarningSoundIsTheDesktopsEvent) {
+    // libcanberra keeps the events it looked up in its cache there.
+    QTemporaryDir soundCache;
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", soundCache.path().toLocal8Bit());
+    const auto restoreCache = qScopeGuard([&] {
+        if (cacheHome.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", cacheHome);
+    });
+    runClient([&] {
+        // Hints stay 15 s: a control's tooltip takes the pause when it shows.
+        EXPECT_EQ(Application().HintHidePause(), 15000);
+        QWidget* tipped = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (!child->toolTip().isEmpty() && child->toolTipDuration() < 0) {
+                tipped = child;
+                break;
+            }
+        ASSERT_TRUE(tipped) << "no control of the main window has a hint";
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), tipped->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(tipped, &help);
+        EXPECT_EQ(tipped->toolTipDuration(), 15000);
+        QToolTip::hideText();
+        // A script's warning sound asks the desktop's sound theme for its event.
+        std::unique_ptr<TInterPr> script = InterPrCreate(QStringLiteral("messagebeep(48)\n"), nullptr);
+        ScriptRuntime().ResetRunState();
+        InterPrRun(*script);
+        ScriptRuntime().TryStack.clear();
+    });
+    QFile looked(QDir(soundCache.path()).filePath(
+        QDir(soundCache.path()).entryList({QStringLiteral("event-sound-cache*")}, QDir::Files).value(0)));
+    EXPECT_TRUE(looked.open(QIODevice::ReadOnly) && looked.readAll().contains("dialog-warning"))
+        << "libcanberra was not asked for the warning sound";
+}
+
+// The password dialog's next showing answered as a user does: Typed entered and Return pressed;
+// where the dialog does not take it (OK stays disabled for a wrong password) it is cancelled. Its
+// description goes to Asked.
+void answerPassword(const QString& Typed, QStringList& Asked) {
+    test::WhenModal<TfrmPassword>([Typed, &Asked](TfrmPassword& Dialog) {
+        Asked << Dialog.Description;
+        Dialog.Edit1->setFocus();
+        QTest::keyClicks(Dialog.Edit1, Typed);
+        QTest::keyClick(Dialog.Edit1, Qt::Key_Return);
+        if (Dialog.ModalResult() == mrNone)
+            Dialog.actCancel->Execute();
+    });
+}
+
+// A form with an open and an edit password, opened from the forms panel, in design mode by
+// "Formular bearbeiten", and by a call of the practice system: each asks its password in the
+// password dialog, refuses the wrong one and opens after the right one.
+TEST_F(ClientForms, AFormsPasswordsAreAskedOnEveryWayToItsWindow) {
+    const int exitCode = runClient([&] {
+        ASSERT_TRUE(addPatient("4730", "Vogel", "Lena"));
+        TKorvantaForm* befund = addTemplate("Geheim", QStringLiteral("Vertraulich"));
+        befund->SetOpenPassword(QStringLiteral("Sesam"));
+        befund->SetEditPassword(QStringLiteral("Stift"));
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        const QString openText = Gw(ApplicationLanguages(), 2500);
+        const QString editText = Gw(ApplicationLanguages(), 2501);
+        const auto call = [&] {
+            EXPECT_TRUE(test::SaveGdtCall(program + QStringLiteral("/GDTImport/geheim.gdt"), "6302",
+                                          {{"8100", "00000"},
+                                           {"0201", "201234500"},
+                                           {"3000", "4730"},
+                                           {"3101", "Vogel"},
+                                           {"3102", "Lena"}}));
+            window->WMCopyData(QStringLiteral("OpenOrCreatePatientForm(Geheim);geheim.gdt"));
+        };
+        const auto calledWindow = [&]() -> TfrmMDIBericht* {
+            for (TfrmMDIBericht* w : UserFormWindows())
+                if (w->Bericht() && w->Bericht() != befund && w->Bericht()->Name() == AnsiString("Geheim"))
+                    return w;
+            return nullptr;
+        };
+        const auto closeAll = [] {
+            for (TfrmMDIBericht* open : UserFormWindows())
+                open->Close();
+            settle();
+        };
+        const struct {
+            const char* Name;
+            std::function<void()> Go;
+            QString Asks;
+            std::function<bool()> Opened;
+        } ways[] = {
+            {"Formular öffnen",
+             [&] {
+                 focusForm(panel.TvKorvantaForms, befund);
+                 panel.actOpenForm->Execute();
+             },
+             openText, [&] { return windowOf(befund) != nullptr; }},
+            {"Formular bearbeiten",
+             [&] {
+                 focusForm(panel.TvKorvantaForms, befund);
+                 panel.actEditForm->Execute();
+                 // Design mode follows the window's start.
+                 test::WaitUntil([&] { return windowOf(befund) && windowOf(befund)->TimerInitialisize &&
+                                              !windowOf(befund)->TimerInitialisize->Enabled(); },
+                                 3000);
+                 settle();
+             },
+             editText, [&] { return befund->EditMode(); }},
+            {"the practice system's call", call, openText, [&] { return calledWindow() != nullptr; }},
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.Name);
+            for (const auto& [typed, right] : {std::pair{QStringLiteral("sesam"), false},
+                                               std::pair{QStringLiteral("Stift Sesam"), false},
+                                               std::pair{QString(), true}}) {
+                const QString password = right ? (way.Asks == editText ? QStringLiteral("Stift")
+                                                                       : QStringLiteral("Sesam"))
+                                               : typed;
+                QStringList asked;
+                answerPassword(password, asked);
+                way.Go();
+                EXPECT_TRUE(test::WaitUntil([&] { return !asked.isEmpty(); }, 3000)) << "no password asked";
+                EXPECT_EQ(asked, QStringList{way.Asks});
+                EXPECT_EQ(way.Opened(), right) << password.toStdString();
+                closeAll();
+                befund->SetEditModeEx(false);
+            }
+        }
+        EXPECT_EQ(errors(), QStringList());
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+// The program centre as a designing user reaches it: a double click on a button of a form in design
+// mode opens its click program in a centre that lists the open form with its controls; what is
+// written there is saved with the form ("Formular speichern") and runs when the button is clicked
+// in run mode. A double click on the inspector's event row of a label opens that program.
+TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheClick) {
+    const int exitCode = runClient([&] {
+        TKorvantaForm* form = addTemplate("Gruss", QStringLiteral("Guten Tag"));
+        TUserBaseObj* label = addControl(form, otLabel, "Label1", {16, 100, 120, 20});
+        TfrmMDIBericht* w = editInWindow(form, "Label1");
+        ASSERT_TRUE(w);
+        // The button comes from the palette, as a designing user places it.
+        TUserBaseObj* button = w->AddNewButton(w, 16, 60, 136, 88);
+        ASSERT_TRUE(button);
+        settle();
+        auto* buttonWidget = qobject_cast<QWidget*>(button->GetControl());
+        ASSERT_TRUE(buttonWidget);
+        TProgram* click = button->property("OnClick").value<TProgram*>();
+        ASSERT_TRUE(click);
+        // As stored: nothing changed yet.
+        form->SetChanged(false);
+
+        // The double click: its first press marks the button; the window's timer takes it 300 ms
+        // later.
+        QTest::mouseClick(buttonWidget, Qt::LeftButton, {}, QPoint(6, 6));
+        settle();
+        QTest::mouseDClick(buttonWidget, Qt::LeftButton, {}, QPoint(6, 6));
+        userforms::TfrmMDIProgramCenter* centre = nullptr;
+        ASSERT_TRUE(test::WaitUntil(
+            [&] {
+                centre = userforms::UserFormsAppManager().ProgramCenter();
+                auto* tab = centre ? qobject_cast<userforms::TTabSheetSynEdit*>(centre->PageControl1->ActivePage())
+                                   : nullptr;
+                return tab && tab->ProgramModul == click;
+            },
+            5000))
+            << "the double click opened no tab of the button's click program";
+        // The centre is named after the program and lists the open form with its controls.
+        QStringList captions;
+        for (PVirtualNode node = centre->Tv->GetFirst(); node; node = centre->Tv->GetNext(node))
+            captions << QString(2 * centre->Tv->GetNodeLevel(node), u' ') +
+                            centre->Tv->GetNodeData<userforms::TProgramNodeData>(node)->Caption;
+        EXPECT_EQ(captions.value(0), QStringLiteral("Korvanta Derudi Client"));
+        EXPECT_EQ(captions.value(1), QStringLiteral("  Gruss"));
+        EXPECT_EQ(captions.value(2), QStringLiteral("    Modul"));
+        EXPECT_TRUE(captions.contains(QStringLiteral("    Button1")) && captions.contains(QStringLiteral("      Beim Klick")))
+            << captions.join(u'\n').toStdString();
+        EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), QStringLiteral("Button1_OnClick"));
+        // Its node shows focused, the form's and the button's nodes open.
+        PVirtualNode focused = centre->Tv->FocusedNode();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(centre->Tv->GetNodeData<userforms::TProgramNodeData>(focused)->Program, click);
+        EXPECT_TRUE(centre->Tv->FullyVisible(focused));
+
+        // Written in the tab's editor, the program takes it a second after the last change.
+        userforms::TSynEditControl* editor = centre->ActiveSynEditControl();
+        ASSERT_TRUE(editor && editor->SynEdit);
+        editor->SynEdit->selectAll();
+        const QStringList lines{QStringLiteral("procedure Button1_OnClick"), QStringLiteral("  showmessage('Hallo')"),
+                                QStringLiteral("endprocedure")};
+        for (const QString& line : lines) {
+            QTest::keyClicks(editor->SynEdit.data(), line);
+            QTest::keyClick(editor->SynEdit.data(), Qt::Key_Return);
+        }
+        ASSERT_TRUE(test::WaitUntil([&] { return click->Source().contains(QStringLiteral("showmessage('Hallo')")); },
+                                    5000))
+            << click->Source().toStdString();
+
+        // "Formular speichern", offered for the changed open form: the installed forms' file holds
+        // the program.
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        focusForm(panel.TvKorvantaForms, form);
+        EXPECT_TRUE(form->IsOpen);
+        EXPECT_TRUE(form->Changed()) << "the written program left its form unchanged";
+        panel.actSaveForm->Execute();
+        {
+            TKorvantaFormManager saved;
+            ASSERT_TRUE(saved.LoadFromFile(KorvantaClientManager().GetKorvantaFormsBinFile()));
+            const TKorvantaForm* stored = saved.KorvantaForms()->KorvantaFormOfName(AnsiString("Gruss"));
+            ASSERT_TRUE(stored);
+            const TUserControl* node = stored->UserControls()->FullIndexOfName(QStringLiteral("Button1"));
+            ASSERT_TRUE(node);
+            EXPECT_TRUE(node->O()->property("OnClick").value<TProgram*>()->Source().contains(
+                QStringLiteral("showmessage('Hallo')")));
+        }
+
+        // The inspector's event row of the label opens the label's click program.
+        designClick(label);
+        settle();
+        userforms::TfrmEigenschaften* inspector = userforms::frmEigenschaften();
+        ASSERT_TRUE(inspector);
+        TProgram* labelClick = label->property("OnClick").value<TProgram*>();
+        PVirtualNode row = nullptr;
+        for (PVirtualNode node = inspector->TvEreignisse->GetFirst(); node;
+             node = inspector->TvEreignisse->GetNext(node))
+            if (const auto* data = inspector->TvEreignisse->GetNodeData<userforms::TPropertyRecord>(node);
+                data && data->aProgram == labelClick)
+                row = node;
+        ASSERT_TRUE(row) << "the inspector has no event row of the label's click";
+        inspector->Show();
+        inspector->PageControl1->SetActivePage(inspector->TabSheetEreignisse);
+        settle();
+        const QPoint at = inspector->TvEreignisse->GetDisplayRect(row, 1, false).center();
+        QTest::mouseDClick(inspector->TvEreignisse->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(test::WaitUntil(
+            [&] {
+                auto* tab = qobject_cast<userforms::TTabSheetSynEdit*>(centre->PageControl1->ActivePage());
+                return tab && tab->ProgramModul == labelClick;
+            },
+            5000))
+            << "the event row opened no tab of the label's click program";
+
+        // Run mode, a click: the program shows its message.
+        w->activateWindow();
+        w->DoChangeEditMode();
+        ASSERT_FALSE(form->EditMode());
+        QString message;
+        test::WhenModal<QMessageBox>([&message](QMessageBox& Box) {
+            message = Box.text();
+            Box.accept();
+        });
+        QTest::mouseClick(qobject_cast<QWidget*>(button->GetControl()), Qt::LeftButton);
+        EXPECT_TRUE(test::WaitUntil([&] { return !message.isEmpty(); }, 5000)) << errors().join(u'\n').toStdString();
+        EXPECT_EQ(message, QStringLiteral("Hallo"));
+        EXPECT_EQ(errors(), QStringList());
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+// The lists of the main window beside the forms panel, never under it: at a start with forms on,
+// after "Formulare aktivieren" is switched off and on again in the options.
+TEST_F(ClientForms, TheListsLieBesideTheFormsPanelWheneverItShowsOrGoes) {
+    runClient([&] {
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        const auto recordRight = [&] { return window->TvKarte->geometry().right(); };
+        const auto beside = [&] {
+            return panel.MainPanel && panel.SplitterLeft && panel.MainPanel->isVisible() &&
+                   recordRight() < panel.SplitterLeft->geometry().left() &&
+                   window->TvKarte->width() > 100;
+        };
+        const auto options = [&](bool On) {
+            test::WhenModal<TfrmOptionen>([On](TfrmOptionen& Dialog) {
+                for (PVirtualNode node = Dialog.Tv->GetFirst(); node; node = Dialog.Tv->GetNext(node))
+                    if (Dialog.Tv->GetNodeData<TfrmOptionen::TOptionsNodeData>(node)->OptionType ==
+                        OptionTypes::otUserForms) {
+                        Dialog.Tv->SetFocusedNode(node);
+                        Dialog.TimerRecreateControlsTimer();
+                    }
+                auto* box = Dialog.GroupBoxControlsMain->findChild<TDynCheckBox*>(QStringLiteral("CheckUseUserForms"));
+                ASSERT_TRUE(box);
+                if (box->Checked() != On)
+                    box->click();
+                Dialog.actTakeExecute();
+            });
+            window->actOptions->Execute();
+            settle();
+        };
+        settle();
+        EXPECT_TRUE(beside()) << "at the start: the record tree ends at " << recordRight();
+        options(false);
+        EXPECT_FALSE(panel.MainPanel);
+        EXPECT_EQ(recordRight(), window->PanelClients->width() - 14 - 1) << "without the panel";
+        options(true);
+        EXPECT_TRUE(beside()) << "after \"Formulare aktivieren\": the record tree ends at " << recordRight()
+                              << ", the panel begins at "
+                              << (panel.SplitterLeft ? panel.SplitterLeft->geometry().left() : -1);
+
+        // A panel dragged wide gives way in a narrow window and comes back in a wide one.
+        ASSERT_TRUE(panel.MainPanel);
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, 1600, 900);
+        settle();
+        panel.MainPanel->SetWidth(400);
+        settle();
+        EXPECT_EQ(panel.MainPanel->Width(), 400);
+        for (const auto& [width, panelWidth] : {std::pair{1000, -1}, std::pair{1600, 400}}) {
+            window->setGeometry(0, 0, width, 900);
+            QTest::qWait(50);
+            settle();
+            EXPECT_TRUE(beside()) << "in a window " << width << " wide: the record tree ends at " << recordRight();
+            if (panelWidth > 0)
+                EXPECT_EQ(panel.MainPanel->Width(), panelWidth) << "in a window " << width << " wide";
+            else
+                EXPECT_LT(panel.MainPanel->Width(), 400) << "in a window " << width << " wide";
+        }
+    });
+}
+
+// Where no X display answers, driving another program's window says so in the protocol, once.
+TEST_F(ClientForms, WithoutAnXDisplayWindowAutomationSaysSoOnce) {
+    const test::ScopedEnvironmentVariable noDisplay("DISPLAY", QByteArray());
+    runClient([&] {
+        std::vector<TWindowListLine> windows;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(GetWindowList(&windows));
+            EXPECT_TRUE(windows.empty());
+            EXPECT_EQ(WindowAutomation().ForegroundWindow(), TWindowHandle(0));
+        }
+        settle();
+        int said = 0;
+        for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
+            said += item.Text.contains(QStringLiteral("keine X11-Anzeige")) ? 1 : 0;
+        EXPECT_EQ(said, 1);
+    });
+}
+
+// Under an X display (tools/run-on-display.sh), the client started as its program starts finds the
+// practice system's main window among the desktop's windows, and opening a form writes no warning
+// that windows cannot be driven.
+class ClientOnDisplay : public ClientForms {};
+
+TEST_F(ClientOnDisplay, ThePracticeSystemsWindowIsFound) {
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "runs on an X display (tools/run-on-display.sh)";
+    runClient([&] {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_TRUE(display);
+        const Window practice = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+        XClassHint hint{const_cast<char*>("turbomed"), const_cast<char*>("TMMain")};
+        XSetClassHint(display, practice, &hint);
+        XStoreName(display, practice, "TurboMed Praxis");
+        XMapWindow(display, practice);
+        XSync(display, False);
+        EXPECT_TRUE(test::WaitUntil(
+            [&] {
+                PVSManager().ScanPVSMainFormHandle();
+                return PVSManager().PVSMainFormHandle == TWindowHandle(practice);
+            },
+            5000))
+            << "found " << PVSManager().PVSMainFormHandle << ", not " << practice;
+        TKorvantaForm* form = addTemplate("Anzeige", QStringLiteral("auf dem Bildschirm"));
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        focusForm(panel.TvKorvantaForms, form);
+        panel.actOpenForm->Execute();
+        EXPECT_TRUE(test::WaitUntil([&] { return editText(form) == QStringLiteral("auf dem Bildschirm"); }, 3000));
+        settle();
+        for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
+            EXPECT_FALSE(item.Text.contains(QStringLiteral("keine X11-Anzeige"))) << item.Text.toStdString();
+        XDestroyWindow(display, practice);
+        XCloseDisplay(display);
+    });
 }
 
 TEST_F(ClientForms, TheFormWindowsPopupMenuFollowsItsModeAndControl) {

@@ -2,7 +2,8 @@
 // program starts it (ClientEndToEndMain.cpp), against the stand-in practice server, on a data folder
 // that no run used before: connecting as the README says (options, " Korvanta Derudi-Server ",
 // "Verbinden"), the sample finding fetched, a call of the practice system for its patient, a second
-// finding for her, twenty forms sent in a row from the forms panel, and the end. The exchange's
+// finding for her, a finding for another patient whose id differs from the first only in a "/",
+// twenty forms sent in a row from the forms panel, and the end. The exchange's
 // timers fire through their handlers; between the sends the event loop runs as the program's does.
 #include "KorvantaClientMainFrm.h"
 #include "KorvantaClientStart.h"
@@ -32,6 +33,7 @@
 #include "GdtCallFile.h"
 #include "PracticeServerProcess.h"
 #include "SideBarEntry.h"
+#include "StandInOpener.h"
 #include "Sqlite3Rows.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
@@ -77,6 +79,23 @@ QByteArray nachbefundDocument() {
            "\" /></attachment></attachmentlist></body></document>";
 }
 
+// A finding for another patient whose id differs from the sample finding's only in a "/", which no
+// file name holds.
+const QString RoentgenID = BlutbildID.left(31) + QStringLiteral("/7");
+const QByteArray RoentgenText = "Befund vom 13.03.2024: Karl Schulz, Röntgen Thorax ohne Befund.\r\n";
+
+QByteArray roentgenDocument() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><document><documentid V=\"" + RoentgenID.toLatin1() +
+           "\" /><state V=\"receive\" /><header><senderid V=\"" + KellerID.toLatin1() +
+           "\" /><receiverid V=\"" + BergerID.toLatin1() +
+           "\" /><patient><korvantaid V=\"B2C3D4E5F60718293A4B5C6D7E8F90A1\" /><givenname V=\"Karl\" />"
+           "<familyname V=\"Schulz\" /><birthday V=\"1958-02-03\" /></patient></header><body>"
+           "<displaytext V=\"Röntgen vom 13.03.2024\" /><attachmentlist count=\"1\"><attachment>"
+           "<filename V=\"Roentgen.txt\" /><extension V=\"txt\" /><size V=\"" +
+           QByteArray::number(RoentgenText.size()) + "\" /><content V=\"" + RoentgenText.toBase64() +
+           "\" /></attachment></attachmentlist></body></document>";
+}
+
 class ClientWorkingDay : public ::testing::Test {
 protected:
     QString program = root() + QStringLiteral("/bin");
@@ -95,6 +114,7 @@ protected:
                                     data + QLatin1Char('/') + QLatin1String(name)));
         // Listed after the sample finding (the list is sorted by file name).
         test::WriteFileBytes(data + QStringLiteral("/documents/nachbefund.xml"), nachbefundDocument());
+        test::WriteFileBytes(data + QStringLiteral("/documents/roentgen.xml"), roentgenDocument());
         server = std::make_unique<test::PracticeServerProcess>(QStringList{QStringLiteral("--data"), data});
         KORVANTA_REQUIRE_STANDIN(*server);
     }
@@ -277,6 +297,37 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
             << server->AnsweredCommands().join(' ').toStdString();
         EXPECT_EQ(rowText(QStringLiteral("select count(*) from InputDocuments")), "2");
         EXPECT_EQ(rowText(erika), "815|" + ErikaID.toStdString() + "|4711");
+
+        // 4b. A finding for Karl Schulz whose id differs from the sample finding's only in a "/":
+        // a file of its own, and each patient's finding opens with that patient's text.
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(test::WaitUntil([&] { return answered("changedocumentstate") == 3; }))
+            << server->AnsweredCommands().join(' ').toStdString();
+        EXPECT_EQ(rowText(QStringLiteral("select count(distinct ArchiveFileName) from InputDocuments")), "3");
+        {
+            test::TStandInOpener opener;
+            const std::pair<const char*, const char*> findings[] = {{"Mustermann", "Blutbild vom 12.03.2024"},
+                                                                    {"Schulz", "Röntgen vom 13.03.2024"}};
+            for (const auto& [patient, finding] : findings) {
+                selectPatient(QLatin1String(patient));
+                PVirtualNode row = nullptr;
+                for (PVirtualNode node = window->TvKarte->GetFirst(); node && !row;
+                     node = window->TvKarte->GetNextSibling(node))
+                    if (window->TvKarte->Text(node, 3) == QString::fromUtf8(finding))
+                        row = node;
+                ASSERT_TRUE(row) << patient;
+                window->TvKarte->ClearSelection();
+                window->TvKarte->SetFocusedNode(row);
+                window->TvKarte->SetSelected(row, true);
+                window->LastFocusedTv = window->TvKarte;
+                window->actOpenDocumentExecute(nullptr);
+            }
+            const QStringList opened = opener.opened(2);
+            ASSERT_EQ(opened.size(), 2) << errors().join(u'\n').toStdString();
+            EXPECT_EQ(test::ReadFileBytes(opened[0]), QByteArray("Befund vom 12.03.2024: Blutbild ohne Befund.\r\n"));
+            EXPECT_EQ(test::ReadFileBytes(opened[1]), RoentgenText);
+        }
 
         // 5. Twenty forms in a row to Jonas Keller's practice from the forms panel, the exchange
         // running between them.

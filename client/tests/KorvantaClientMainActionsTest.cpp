@@ -38,6 +38,7 @@
 
 #include "FakeClock.h"
 #include "FakeWindowAutomation.h"
+#include "StandInOpener.h"
 #include "SaneTestBackends.h"
 #include "Sqlite3Rows.h"
 #include "WhenModal.h"
@@ -160,31 +161,6 @@ protected:
             texts << line.Text;
         return texts;
     }
-    // A stand-in xdg-open in a PATH of its own that notes the file it was given.
-    struct TOpener {
-        QTemporaryDir dir;
-        QString file = dir.filePath(QStringLiteral("xdg-open"));
-        std::unique_ptr<test::ScopedEnvironmentVariable> path;
-        std::unique_ptr<test::ScopedEnvironmentVariable> bus;
-        TOpener() {
-            test::WriteFileBytes(file, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n");
-            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            // First on the PATH; the rest stays for the tools the test reads the store with.
-            path = std::make_unique<test::ScopedEnvironmentVariable>("PATH", QFile::encodeName(dir.path()) +
-                                                                                 ':' + qgetenv("PATH"));
-            // Without a session bus the file manager is reached through the opener.
-            bus = std::make_unique<test::ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS", QByteArray());
-        }
-        // The files it was given, in order.
-        QStringList opened(int Count = 1) const {
-            const QString log = file + QStringLiteral(".log");
-            const auto lines = [log] {
-                return QString::fromUtf8(test::ReadFileBytes(log)).split(u'\n', Qt::SkipEmptyParts);
-            };
-            test::WaitUntil([&] { return lines().size() >= Count; }, 10000);
-            return lines();
-        }
-    };
 };
 
 const QByteArray clientActionsPdf =
@@ -532,7 +508,7 @@ TEST_F(ClientMainActions, DocumentsOpenFromTheirFolderOnlyThroughTheCheckedOpene
     for (const char* link : {"\\sub\\a.pdf", "\\..\\x.pdf", "A.EXE", "run.sh", "fehlt.pdf"})
         addKarte(anna, clientActionsDay(2024, 1, 1), QString::fromLatin1(link));
     showRecordOf(anna);
-    TOpener opener;
+    test::TStandInOpener opener;
     answerBoxes(QMessageBox::Ok);
 
     const QString notShown = QStringLiteral("Diese Datei kann nicht angezeigt werden!");
@@ -880,7 +856,7 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
     ASSERT_TRUE(connectInterface(server));
     // LocalOptions.Bin is written once, so the folder can be shown.
     ASSERT_TRUE(LocalOptions().SaveToFile(KorvantaClientManager().GetLocalOptionsBinFile()));
-    TOpener opener;
+    test::TStandInOpener opener;
     Options().SetPVSSystem(psIndaMed);
     LocalOptions().SetBDTPatientenWechselVerzeichnis(AnsiString(home.path() + QStringLiteral("/Wechsel")));
     LocalOptions().SetBDTPatientenWechselDateiname("wechsel.gdt");

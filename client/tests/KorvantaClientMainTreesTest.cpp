@@ -581,7 +581,7 @@ TEST_F(ClientMainTrees, F3AndEnterSearchTheTreeFocusedLastAndBeepWithoutOne) {
     window->FillTvPatienten(false);
     TVirtualStringTree* tv = window->TvPatienten;
     int beeps = 0;
-    SetBeepHandler([&beeps] { ++beeps; });
+    SetBeepHandler([&beeps](int) { ++beeps; });
     window->actStrgFExecute(nullptr);
     QComboBox* text = window->SearchOptions->ComboBox;
     const auto focusIn = [](TVirtualStringTree* Tree) {

@@ -426,6 +426,44 @@ TEST_F(DocumentImport, AFailedImportLeavesNoFileBehind) {
     }
 }
 
+// An import that replaces a file and then fails puts the file back, byte for byte: a form delivered
+// again whose row is gone while its file stayed (the store writes the file anew), and the
+// received-document row is then refused.
+TEST_F(DocumentImport, AFailedImportPutsBackTheFileItReplaced) {
+    TKorvantaForm form;
+    form.SetName("Bericht");
+    TTransferDocument d;
+    d.SetDocumentKorvantaID("D1");
+    d.SetDocumentFileName("Bericht.mfm");
+    d.SetDocumentFileExtension("mfm");
+    d.SetDocumentData(KorvantaFormSendingData(&form));
+    d.SenderDerudi()->SetKorvantaID(KellerID);
+    d.TransferPatient()->SetKorvantaID("E7D6C5B4A3924180F1E2D3C4B5A69788");
+    d.TransferPatient()->SetVorname("Erika");
+    d.TransferPatient()->SetNachname("Mustermann");
+    TTransferDocument again;
+    again.Assign(&d);
+    ASSERT_TRUE(ImportKorvantaDocument(&d, ClientFailurePrefix));
+    const QString formFile = UserFormsFolder + d.KorvantaFormID().toQString() + QStringLiteral("UserForm.mfm");
+    ASSERT_TRUE(QFile::exists(formFile));
+    // The practice has worked on the file since.
+    QByteArray worked = test::ReadFileBytes(formFile);
+    worked.append(QByteArray("\x00 ausgefüllt\r\n\xff", 16));
+    test::WriteFileBytes(formFile, worked);
+    const QStringList importFiles = QDir(Path(QStringLiteral("Import"))).entryList(QDir::Files);
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral("Delete From UserForms")));
+        ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral("Create Trigger Refuse Before Update On InputDocuments "
+                                                      "Begin Select Raise(Abort, 'gesperrt'); End")));
+    }
+    EXPECT_FALSE(ImportKorvantaDocument(&again, ClientFailurePrefix));
+    EXPECT_EQ(again.KorvantaFormID(), d.KorvantaFormID());
+    EXPECT_EQ(test::ReadFileBytes(formFile), worked);
+    EXPECT_EQ(QDir(Path(QStringLiteral("Import"))).entryList(QDir::Files), importFiles);
+    EXPECT_EQ(count("UserForms"), QStringLiteral("0"));
+}
+
 // A client and a service on one data tree store the same document at the same moment, each twenty
 // times: one row of each kind, whoever comes first.
 TEST(DocumentImportTwoPrograms, TheSameDocumentFromClientAndServiceMakesOneRowOfEachKind) {

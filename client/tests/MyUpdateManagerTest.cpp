@@ -201,6 +201,7 @@ TEST_F(MyUpdateManagerTest, ASetBuiltWithoutTheRestartScriptLeavesItOutAndSaysSo
         {"KorvantaClient", "\\", true},
         {"KorvantaClientService", "\\", true},
         {"KorvantaClientServiceViewer", "\\", true},
+        {"Restarter", "\\", true},
         {"Images/MainImageList16x16.Bin", "\\Images", false},
         {"Images/Images32x32/MainImageList32x32.Bin", "\\Images\\Images32x32", false},
         {"Images/Images48x48/MainImageList48x48.Bin", "\\Images\\Images48x48", false},

@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -149,16 +150,64 @@ TEST_F(ScanFrmTest, WithoutBackendsThereIsNoScannerAndNothingToScanWith) {
     EXPECT_FALSE(form->actScanWithDialog->Enabled());
 }
 
-// The fake clock stands still: both pages get the same preview name, and both bitmaps stay.
-TEST_F(ScanFrmTest, TwoScansInOneSecondGiveTwoPagesThatMoveAndDelete) {
+// The fake clock stands still: three pages of one second (a feeder, quick scans) keep a preview
+// file each, named in page order, each showing its own page; the sent PDF takes a name of its own.
+TEST_F(ScanFrmTest, ThreePagesInOneSecondKeepAPreviewFileEach) {
+    auto form = show();
+    // The backend's other pictures hang or come out empty: white between two black pages.
+    const char* pictures[] = {"Solid black", "Solid white", "Solid black"};
+    ASSERT_TRUE(form->Twain->SelectSource(0) && form->Twain->LoadSource());
+    for (const char* picture : pictures) {
+        SCOPED_TRACE(picture);
+        ASSERT_TRUE(form->Twain->SetChoice(QStringLiteral("test-picture"), QLatin1String(picture))) << picture;
+        scan(*form);
+    }
+    ASSERT_EQ(form->Images.size(), 3u);
+    std::vector<int> brightness;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString& name = form->Images[size_t(i)].FileName;
+        EXPECT_TRUE(name.endsWith(QStringLiteral("/KorvantaClient/Temp/2024-03-02_14-03-07_00%1.pdf").arg(i + 1)))
+            << name.toStdString();
+        // The page as the preview shows it: its mean grey, drawn small.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-gray"), QStringLiteral("-scale-to"), QStringLiteral("40"), name});
+        ASSERT_TRUE(render.waitForFinished(20000));
+        const QImage page = QImage::fromData(render.readAllStandardOutput());
+        ASSERT_FALSE(page.isNull());
+        qint64 sum = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                sum += qGray(page.pixel(x, y));
+        brightness.push_back(int(sum / (qint64(page.width()) * page.height())));
+    }
+    EXPECT_LT(brightness[0], 20);
+    EXPECT_GT(brightness[1], 235);
+    EXPECT_LT(brightness[2], 20);
+    EXPECT_EQ(form->LabelSeiten->Text(), QStringLiteral("Seiten ( 3 )"));
+
+    form->actSendExecute();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(form->PDFFileName.endsWith(QStringLiteral("/KorvantaClient/Temp/2024-03-02_14-03-07.pdf")));
+    EXPECT_TRUE(pdfInfo(form->PDFFileName).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+    // A second window in the same second takes the next free names; the first send keeps its file.
+    const QString firstSent = form->PDFFileName;
+    form.reset();
+    auto second = show();
+    scan(*second);
+    second->actSendExecute();
+    EXPECT_TRUE(second->Images[0].FileName.endsWith(QStringLiteral("/2024-03-02_14-03-07_001_2.pdf")));
+    EXPECT_TRUE(second->PDFFileName.endsWith(QStringLiteral("/2024-03-02_14-03-07_2.pdf")));
+    EXPECT_TRUE(pdfInfo(firstSent).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+}
+
+TEST_F(ScanFrmTest, TwoPagesMoveAndDelete) {
     auto form = show();
     scan(*form);
     scan(*form);
     ASSERT_EQ(form->Images.size(), 2u);
-    EXPECT_EQ(form->Images[0].FileName, form->Images[1].FileName);
-    EXPECT_TRUE(
-        form->Images[0].FileName.endsWith(QStringLiteral("/KorvantaClient/Temp/2024-03-02_14-03-07.pdf")));
-    EXPECT_TRUE(QFile::exists(form->Images[0].FileName));
+    EXPECT_NE(form->Images[0].FileName, form->Images[1].FileName);
     EXPECT_EQ(form->LabelSeiten->Text(), QStringLiteral("Seiten ( 2 )"));
     EXPECT_TRUE(form->actSend->Enabled());
 

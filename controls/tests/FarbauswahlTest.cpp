@@ -52,7 +52,7 @@ protected:
         MyAppSystemFolder = folder.path();
         RegistryFolder = folder.filePath(QStringLiteral("Registry"));
         ResetRegistriesList();
-        SetBeepHandler([this] { ++beeps; });
+        SetBeepHandler([this](int) { ++beeps; });
         savedMessage = ShellManager().OnShowMessage;
         ShellManager().OnShowMessage = [this](const QString& Text) { messages << Text; };
         savedRandom = SetFarbauswahlRandom([this] { return 10 + 10 * int(random++ % 3); });

@@ -15,7 +15,7 @@ namespace korvanta::test {
 class ShownFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetBeepHandler([this] { ++beeps; });
+        SetBeepHandler([this](int) { ++beeps; });
     }
     void TearDown() override { SetBeepHandler(nullptr); }
 

@@ -7,48 +7,116 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
-thread_local TCreatedFilesJournal* t_createdFilesJournal = nullptr;
+thread_local TFileWritesJournal* t_fileWritesJournal = nullptr;
 } // namespace
 
-TCreatedFilesJournal::TCreatedFilesJournal() : m_outer(t_createdFilesJournal) {
-    t_createdFilesJournal = this;
+TFileWritesJournal::TFileWritesJournal() : m_outer(t_fileWritesJournal) {
+    t_fileWritesJournal = this;
 }
 
-TCreatedFilesJournal::~TCreatedFilesJournal() {
-    t_createdFilesJournal = m_outer;
+TFileWritesJournal::~TFileWritesJournal() {
+    t_fileWritesJournal = m_outer;
 }
 
-TCreatedFilesJournal* TCreatedFilesJournal::Current() {
-    return t_createdFilesJournal;
+TFileWritesJournal* TFileWritesJournal::Current() {
+    return t_fileWritesJournal;
 }
 
-void TCreatedFilesJournal::Note(const QString& fileName) {
+QStringList TFileWritesJournal::Created() const {
+    QStringList files;
+    for (const TEntry& entry : m_entries)
+        if (!entry.Replaced)
+            files << entry.FileName;
+    return files;
+}
+
+QStringList TFileWritesJournal::Replaced() const {
+    QStringList files;
+    for (const TEntry& entry : m_entries)
+        if (entry.Replaced)
+            files << entry.FileName;
+    return files;
+}
+
+bool TFileWritesJournal::Holds(const QString& fileName) const {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (!m_files.contains(path))
-        m_files.append(path);
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&path](const TEntry& entry) { return entry.FileName == path; });
 }
 
-bool TCreatedFilesJournal::RemoveAll(QString* error) {
-    bool removed = true;
-    for (qsizetype i = m_files.size() - 1; i >= 0; --i) {
-        QFile file(m_files[i]);
-        if (file.exists() && !file.remove()) {
-            if (removed && error)
-                *error = m_files[i] + QStringLiteral(": ") + file.errorString();
-            removed = false;
-            continue;
+void TFileWritesJournal::Note(const QString& fileName) {
+    if (!Holds(fileName))
+        m_entries.append({QFileInfo(fileName).absoluteFilePath(), false, {}});
+}
+
+void TFileWritesJournal::NoteReplaced(const QString& fileName, const QByteArray& before) {
+    if (!Holds(fileName))
+        m_entries.append({QFileInfo(fileName).absoluteFilePath(), true, before});
+}
+
+void TFileWritesJournal::Forget(const QString& fileName) {
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    m_entries.removeIf([&path](const TEntry& entry) { return entry.FileName == path; });
+}
+
+bool TFileWritesJournal::TakeBack(QString* error) {
+    bool takenBack = true;
+    const auto fail = [&](const QString& fileName, const QString& reason) {
+        if (takenBack && error)
+            *error = fileName + QStringLiteral(": ") + reason;
+        takenBack = false;
+    };
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        const TEntry& entry = m_entries[i];
+        if (entry.Replaced) {
+            // Not through WriteFileAtomic: the journal is still standing and would note the write.
+            QSaveFile file(entry.FileName);
+            if (!file.open(QIODevice::WriteOnly) || file.write(entry.Before) != entry.Before.size()) {
+                fail(entry.FileName, file.errorString());
+                file.cancelWriting();
+                continue;
+            }
+            QString reason;
+            if (!CommitSaveFile(file, &reason)) {
+                fail(entry.FileName, reason);
+                continue;
+            }
+        } else {
+            QFile file(entry.FileName);
+            if (file.exists() && !file.remove()) {
+                fail(entry.FileName, file.errorString());
+                continue;
+            }
         }
-        m_files.removeAt(i);
+        m_entries.removeAt(i);
     }
-    return removed;
+    return takenBack;
 }
 
 bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool ownerOnly, QString* error) {
-    TCreatedFilesJournal* journal = TCreatedFilesJournal::Current();
-    const bool existed = journal && QFileInfo::exists(fileName);
+    TFileWritesJournal* journal = TFileWritesJournal::Current();
+    const bool noted = journal && journal->Holds(fileName);
+    const bool existed = journal && !noted && QFileInfo::exists(fileName);
+    // A file the journal's work replaces is kept, so that a rollback can put it back.
+    QByteArray before;
+    if (existed) {
+        QFile old(fileName);
+        bool read = old.open(QIODevice::ReadOnly);
+        if (read) {
+            before = old.readAll();
+            read = old.error() == QFileDevice::NoError;
+        }
+        if (!read) {
+            if (error)
+                *error = QStringLiteral("Die bisherige Datei kann nicht gesichert werden: ") + old.errorString();
+            return false;
+        }
+    }
     QSaveFile file(fileName);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok && ownerOnly && !QFileInfo::exists(fileName))
@@ -63,8 +131,12 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool owner
     }
     if (!CommitSaveFile(file, error))
         return false;
-    if (journal && !existed)
-        journal->Note(fileName);
+    if (journal && !noted) {
+        if (existed)
+            journal->NoteReplaced(fileName, before);
+        else
+            journal->Note(fileName);
+    }
     return true;
 }
 

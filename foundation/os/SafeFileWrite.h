@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,31 +16,46 @@ namespace korvanta {
 [[nodiscard]] bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool ownerOnly,
                                    QString* error = nullptr);
 
-// Notes the files that WriteFileAtomic creates on this thread while the journal stands (the
-// innermost of nested journals notes them), so that work failing later can take back what it put
-// on disk. A file that existed before its write is not noted: it is not the work's alone.
+// Notes the files that WriteFileAtomic (and WriteNewFile) write on this thread while the journal
+// stands (the innermost of nested journals notes them), so that work failing later can take back
+// what it put on disk: a file it created is removed, a file it replaced gets its earlier bytes back.
+// The first write of a file in the journal counts; later writes of it change nothing noted.
 //
-//   TCreatedFilesJournal written;
+//   TFileWritesJournal written;
 //   if (!chain())
-//       written.RemoveAll();
-class TCreatedFilesJournal {
+//       written.TakeBack();
+class TFileWritesJournal {
 public:
-    TCreatedFilesJournal();
-    ~TCreatedFilesJournal();
-    TCreatedFilesJournal(const TCreatedFilesJournal&) = delete;
-    TCreatedFilesJournal& operator=(const TCreatedFilesJournal&) = delete;
+    TFileWritesJournal();
+    ~TFileWritesJournal();
+    TFileWritesJournal(const TFileWritesJournal&) = delete;
+    TFileWritesJournal& operator=(const TFileWritesJournal&) = delete;
 
-    const QStringList& Files() const { return m_files; }
+    // The files created, in the order written.
+    QStringList Created() const;
+    // The files replaced, in the order written.
+    QStringList Replaced() const;
+    bool Holds(const QString& fileName) const;
+    // A file this work created.
     void Note(const QString& fileName);
-    // Removes the noted files, the last first; false (with the first failure in *error) when one
-    // stays.
-    bool RemoveAll(QString* error = nullptr);
+    // A file this work is about to replace, with its bytes before.
+    void NoteReplaced(const QString& fileName, const QByteArray& before);
+    // A file that is no longer this work's to take back (a temporary file renamed away).
+    void Forget(const QString& fileName);
+    // Removes the created files and puts the earlier bytes back into the replaced ones, the last
+    // write first; false (with the first failure in *error) when one could not be taken back.
+    bool TakeBack(QString* error = nullptr);
     // The journal that notes writes now; null without one.
-    static TCreatedFilesJournal* Current();
+    static TFileWritesJournal* Current();
 
 private:
-    TCreatedFilesJournal* m_outer;
-    QStringList m_files;
+    struct TEntry {
+        QString FileName;
+        bool Replaced = false;
+        QByteArray Before;
+    };
+    TFileWritesJournal* m_outer;
+    QList<TEntry> m_entries;
 };
 
 // Puts a written QSaveFile in place of the old file, or cancels it: the last buffered bytes are

@@ -260,7 +260,7 @@ QString TLogger::leaveLocked(int Index, bool exVariant, QString* elapsed) {
     if (exVariant || LeaveWithoutFloor) {
         --m_level;
     } else if (m_level <= 0) {
-        SignalBeep();
+        SignalBeep(-1);
     } else {
         --m_level;
     }

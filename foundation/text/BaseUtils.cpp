@@ -11,8 +11,8 @@
 namespace korvanta {
 
 namespace {
-std::function<void()>& beepHandler() {
-    static std::function<void()> handler;
+std::function<void(int)>& beepHandler() {
+    static std::function<void(int)> handler;
     return handler;
 }
 } // namespace
@@ -27,13 +27,13 @@ int HexDigitValue(char16_t c) {
     return -1;
 }
 
-void SetBeepHandler(std::function<void()> handler) {
+void SetBeepHandler(std::function<void(int Sound)> handler) {
     beepHandler() = std::move(handler);
 }
 
-void SignalBeep() {
+void SignalBeep(int Sound) {
     if (beepHandler())
-        beepHandler()();
+        beepHandler()(Sound);
 }
 
 QString CommaToPoint(const QString& S) {

@@ -13,10 +13,12 @@ struct TFormatSettings;
 // A placeholder that callers invoke in empty branches.
 inline void NoOperation() {}
 
-// The system's default sound. The GUI programs install the handler (QApplication::beep); without
-// one the call does nothing.
-void SignalBeep();
-void SetBeepHandler(std::function<void()> handler);
+// A system sound by its number, as a message box's icon type gives it: 0 the default sound, 0x10
+// error, 0x20 question, 0x30 warning, 0x40 information, -1 the simple beep. The GUI programs
+// install the handler (the desktop's sound theme, platform/sound); without one the call does
+// nothing.
+void SignalBeep(int Sound = 0);
+void SetBeepHandler(std::function<void(int Sound)> handler);
 
 // Every "," replaced by ".".
 QString CommaToPoint(const QString& S);

@@ -264,17 +264,35 @@ void TChart::CalcLayout(const QRect& Rect) {
         }
     }
     FDepth = {};
-    if (FView3D) {
-        const double depth = plot.width() * FChart3DPercent / 100.0 * FView3DOptions->Zoom() / 100.0;
-        FDepth = obliqueDepth(depth);
+    const TView3DOptions& view = *FView3DOptions;
+    const QPointF offset(view.HorizOffset(), view.VertOffset());
+    const bool turned = FView3D && !view.Orthogonal() && !FPieOnly;
+    double depth = 0;
+    if (FView3D && !turned) {
+        // The orthogonal view: the back face half a depth right and up, the plot shrunk to make room.
+        depth = plot.width() * FChart3DPercent / 100.0 * view.Zoom() / 100.0;
+        FDepth = {depth, -depth};
         plot.adjust(0, -FDepth.y(), -FDepth.x(), 0);
-        plot.translate(FView3DOptions->HorizOffset(), FView3DOptions->VertOffset());
+        plot.translate(offset);
+    } else if (turned) {
+        depth = plot.width() * FChart3DPercent / 100.0;
     }
     if (plot.width() < 1)
         plot.setWidth(1);
     if (plot.height() < 1)
         plot.setHeight(1);
     FChartRect = plot;
+    if (turned) {
+        // The box turned in space and fitted into the plot's room; the axes still place values on
+        // its front face.
+        FProjection.SetTurned(plot, depth, view.Rotation(), view.Elevation(), view.Tilt(), view.Perspective(),
+                              view.Zoom(), plot, offset);
+        FDepth = FProjection.Map(plot.center(), depth) - FProjection.Map(plot.center(), 0);
+    } else if (FView3D) {
+        FProjection.SetOblique(plot, depth, FDepth);
+    } else {
+        FProjection.SetFlat(plot);
+    }
     // Pointers that inflate the margins keep whole inside the plot.
     int inflateX = 0;
     int inflateY = 0;
@@ -289,22 +307,6 @@ void TChart::CalcLayout(const QRect& Rect) {
         axis->SetPixelRange(plot.left() + inflateX, plot.right() - inflateX);
     for (TChartAxis* axis : {FLeftAxis, FRightAxis})
         axis->SetPixelRange(plot.bottom() - inflateY, plot.top() + inflateY);
-}
-
-QPointF TChart::obliqueDepth(double Depth) const {
-    if (FView3DOptions->Orthogonal())
-        return {Depth, -Depth};
-    // The turn to the right and up, 360 minus the stored angle: the view shows depth only that way.
-    const auto turn = [](int Angle) {
-        int degrees = (360 - Angle % 360) % 360;
-        if (degrees > 180)
-            degrees -= 360;
-        return std::clamp(degrees, 0, 90) * M_PI / 180;
-    };
-    // Scaled so that 45 degrees each way is the orthogonal view.
-    const double reach = Depth * M_SQRT2;
-    return {reach * std::sin(turn(FView3DOptions->Rotation())),
-            -reach * std::sin(turn(FView3DOptions->Elevation()))};
 }
 
 void TChart::Draw(QPainter& Painter, const QRect& Rect) {
@@ -323,19 +325,36 @@ void TChart::Draw(QPainter& Painter, const QRect& Rect) {
         drawWalls(Painter);
     if (FAxisVisible && !FPieOnly) {
         for (const TChartAxis* axis : {FLeftAxis, FRightAxis, FTopAxis, FBottomAxis})
-            drawAxis(Painter, *axis);
+            drawAxis(Painter, *axis, false);
     }
     if (OnBeforeDrawSeries)
         OnBeforeDrawSeries(this);
     Painter.save();
-    // Series stay within the plot and its depth; marks may reach beyond unless clipped.
-    const QRectF back = FChartRect.translated(FDepth);
-    Painter.setClipRect(FChartRect.united(back).adjusted(0, 0, 1, 1).toAlignedRect(), Qt::IntersectClip);
+    // Series stay within the plot's box; marks may reach beyond unless clipped.
+    Painter.setClipRect(FProjection.Bounds().adjusted(0, 0, 1, 1).toAlignedRect(), Qt::IntersectClip);
+    // The bar series are drawn together where the first of them stands, so that a bar nearer the
+    // viewer covers the ones behind it whichever series they belong to.
+    std::vector<const TCustomBarSeries*> bars;
+    for (const TChartSeries* series : FSeries)
+        if (const auto* bar = qobject_cast<const TCustomBarSeries*>(series); bar && bar->Active())
+            bars.push_back(bar);
+    bool barsDrawn = false;
     for (const TChartSeries* series : FSeries) {
-        if (series->Active())
-            series->Draw(Painter, FDepth);
+        if (!series->Active())
+            continue;
+        if (qobject_cast<const TCustomBarSeries*>(series)) {
+            if (!barsDrawn)
+                TCustomBarSeries::DrawBars(Painter, FProjection, bars);
+            barsDrawn = true;
+            continue;
+        }
+        series->Draw(Painter, FProjection);
     }
     Painter.restore();
+    if (FAxisVisible && !FPieOnly) {
+        for (const TChartAxis* axis : {FLeftAxis, FRightAxis, FTopAxis, FBottomAxis})
+            drawAxis(Painter, *axis, true);
+    }
     for (const TChartSeries* series : FSeries) {
         if (series->Active())
             series->DrawMarks(Painter);
@@ -438,7 +457,9 @@ void TChart::drawLegend(QPainter& Painter) const {
 
 void TChart::drawWalls(QPainter& Painter) const {
     const QRectF plot = FChartRect;
-    const QRectF back = plot.translated(FDepth);
+    const TChartProjection& view = FProjection;
+    const double depth = view.Depth();
+    const QPolygonF back = view.Map(plot, depth);
     auto fill = [](const TChartWall& Wall) {
         return Wall.Color() == clNone || Wall.Brush()->Style() == vcl::TBrushStyle::bsClear
                    ? QBrush()
@@ -446,15 +467,23 @@ void TChart::drawWalls(QPainter& Painter) const {
     };
     // The plot's own colour, then the back wall over it.
     if (FBackColor != clNone)
-        Painter.fillRect(back, ToQColor(FBackColor));
-    if (!FBackImage.isNull() && FBackImageInside)
-        drawBackImage(Painter, back.toAlignedRect());
+        FillChartFace(Painter, back, ToQColor(FBackColor));
+    if (!FBackImage.isNull() && FBackImageInside) {
+        if (!view.Turned()) {
+            drawBackImage(Painter, back.boundingRect().toAlignedRect());
+        } else if (QTransform plane; view.PlaneTransform(depth, plane)) {
+            Painter.save();
+            Painter.setTransform(plane, true);
+            drawBackImage(Painter, plot.toAlignedRect());
+            Painter.restore();
+        }
+    }
     if (!FView3DWalls)
         return;
     Painter.setPen(FBackWall->Pen()->ToQPen());
     Painter.setBrush(fill(*FBackWall));
-    Painter.drawRect(back);
-    if (FDepth.isNull()) {
+    DrawChartFace(Painter, back);
+    if (view.Flat()) {
         // Flat walls: strips of their size beside the plot.
         if (FLeftWall->Size() > 0) {
             Painter.setPen(FLeftWall->Pen()->ToQPen());
@@ -470,22 +499,23 @@ void TChart::drawWalls(QPainter& Painter) const {
         return;
     }
     // The depth band: floor and left side between the front face and the back wall.
+    const auto at = [&](double X, double Y, double Z) { return view.Map(X, Y, Z); };
+    const double l = plot.left(), r = plot.right(), t = plot.top(), b = plot.bottom();
     Painter.setPen(FLeftWall->Pen()->ToQPen());
     QBrush left = fill(*FLeftWall);
     if (FLeftWall->Dark3D() && left.style() != Qt::NoBrush)
         left.setColor(left.color().darker(110));
     Painter.setBrush(left);
-    Painter.drawPolygon(QPolygonF{plot.bottomLeft(), plot.topLeft(), back.topLeft(), back.bottomLeft()});
+    Painter.drawPolygon(QPolygonF{at(l, b, 0), at(l, t, 0), at(l, t, depth), at(l, b, depth)});
     Painter.setPen(FBottomWall->Pen()->ToQPen());
     QBrush bottom = fill(*FBottomWall);
     if (FBottomWall->Dark3D() && bottom.style() != Qt::NoBrush)
         bottom.setColor(bottom.color().darker(110));
     Painter.setBrush(bottom);
-    Painter.drawPolygon(
-        QPolygonF{plot.bottomLeft(), plot.bottomRight(), back.bottomRight(), back.bottomLeft()});
+    Painter.drawPolygon(QPolygonF{at(l, b, 0), at(r, b, 0), at(r, b, depth), at(l, b, depth)});
 }
 
-void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
+void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis, bool Labels) const {
     bool used = false;
     const TChartSeries* labelled = nullptr;
     for (const TChartSeries* series : FSeries) {
@@ -502,92 +532,119 @@ void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
     if (!used || !Axis.Visible())
         return;
     const QRectF plot = FChartRect;
-    const QRectF back = plot.translated(FDepth);
+    const TChartProjection& view = FProjection;
+    const double depth = view.Depth();
     // Where the axis line runs: beside the plot, moved by PositionPercent.
     const double shift = Axis.PositionPercent() / 100.0 * (Axis.Horizontal() ? plot.height() : plot.width());
     const double line = Axis.Horizontal() ? (Axis.OtherSide() ? plot.top() - shift : plot.bottom() - shift)
                                           : (Axis.OtherSide() ? plot.right() + shift : plot.left() + shift);
     const int direction = Axis.OtherSide() ? -1 : 1; // labels below or left
-    const QFont font = ToQFont(*Axis.LabelsFont());
-    const QFontMetricsF metrics(font);
-    Painter.setFont(font);
+    // A point of the axis' plane at the front: along the axis at Position, across it at Across.
+    const auto front = [&](double Position, double Across) {
+        return Axis.Horizontal() ? view.Map(Position, Across, 0) : view.Map(Across, Position, 0);
+    };
 
     // The labels: the points' own texts along a bar series' base, else the values.
-    struct Label {
-        double Position;
-        QString Text;
-    };
+    using Label = TAxisLabel;
     std::vector<Label> labels;
     const bool byText = Axis.LabelStyle() == TAxisLabelStyle::talText ||
                         Axis.LabelStyle() == TAxisLabelStyle::talMark ||
                         (Axis.LabelStyle() == TAxisLabelStyle::talAuto && labelled);
     if (byText && labelled) {
-        const TChartValueList& along = Axis.Horizontal() ? *labelled->XValues() : *labelled->YValues();
-        for (int i = 0; i < labelled->Count(); ++i) {
-            QString text = labelled->XLabel(i);
-            if (OnGetAxisLabel)
-                OnGetAxisLabel(const_cast<TChartAxis*>(&Axis), const_cast<TChartSeries*>(labelled), i, text);
-            labels.push_back({Axis.CalcPosValue(along.Value(i)), text});
+        for (const TChartSeries* series : FSeries) {
+            if (series != labelled && !series->SharesCategoryLabels(*labelled))
+                continue;
+            for (int i = 0; i < series->CategoryCount(); ++i) {
+                QString text = series->CategoryLabel(i);
+                if (OnGetAxisLabel && Labels)
+                    OnGetAxisLabel(const_cast<TChartAxis*>(&Axis), const_cast<TChartSeries*>(series), i, text);
+                labels.push_back({Axis.CalcPosValue(series->CategoryPosition(i)), text});
+            }
         }
     } else if (Axis.LabelStyle() != TAxisLabelStyle::talNone) {
         for (const double value : Axis.TickValues())
             labels.push_back({Axis.CalcPosValue(value), Axis.LabelText(value)});
     }
 
-    // Grid on the back wall, ticks at the axis line.
+    // Grid on the back wall, ticks at the axis line; the labels in a pass of their own after the
+    // series, so that a turned box's bars do not cover them.
+    if (Labels)
+        return drawAxisLabels(Painter, Axis, labels, line, direction);
     if (Axis.Grid()->Visible() && !byText) {
         Painter.setPen(Axis.Grid()->ToQPen());
         for (const Label& label : labels) {
             if (Axis.Horizontal())
-                Painter.drawLine(QPointF(label.Position + FDepth.x(), back.top()),
-                                 QPointF(label.Position + FDepth.x(), back.bottom()));
+                Painter.drawLine(view.Map(label.Position, plot.top(), depth),
+                                 view.Map(label.Position, plot.bottom(), depth));
             else
-                Painter.drawLine(QPointF(back.left(), label.Position + FDepth.y()),
-                                 QPointF(back.right(), label.Position + FDepth.y()));
+                Painter.drawLine(view.Map(plot.left(), label.Position, depth),
+                                 view.Map(plot.right(), label.Position, depth));
         }
     }
     if (Axis.Axis()->Visible()) {
         Painter.setPen(Axis.Axis()->ToQPen());
         if (Axis.Horizontal())
-            Painter.drawLine(QPointF(plot.left(), line), QPointF(plot.right(), line));
+            Painter.drawLine(front(plot.left(), line), front(plot.right(), line));
         else
-            Painter.drawLine(QPointF(line, plot.top()), QPointF(line, plot.bottom()));
+            Painter.drawLine(front(plot.top(), line), front(plot.bottom(), line));
     }
     const int tick = Axis.Ticks()->Visible() ? Axis.TickLength() : 0;
     if (tick > 0) {
         Painter.setPen(Axis.Ticks()->ToQPen());
         for (const Label& label : labels) {
             if (Axis.Horizontal())
-                Painter.drawLine(QPointF(label.Position, line),
-                                 QPointF(label.Position, line + direction * tick));
+                Painter.drawLine(front(label.Position, line), front(label.Position, line + direction * tick));
             else
-                Painter.drawLine(QPointF(line, label.Position),
-                                 QPointF(line - direction * tick, label.Position));
+                Painter.drawLine(front(label.Position, line), front(label.Position, line - direction * tick));
         }
     }
+}
+
+void TChart::drawAxisLabels(QPainter& Painter, const TChartAxis& Axis, const std::vector<TAxisLabel>& labels,
+                            double line, int direction) const {
     if (!Axis.Labels())
         return;
+    const QRectF plot = FChartRect;
+    const TChartProjection& view = FProjection;
+    const auto front = [&](double Position, double Across) {
+        return Axis.Horizontal() ? view.Map(Position, Across, 0) : view.Map(Across, Position, 0);
+    };
+    const int tick = Axis.Ticks()->Visible() ? Axis.TickLength() : 0;
+    const QFont font = ToQFont(*Axis.LabelsFont());
+    const QFontMetricsF metrics(font);
+    Painter.setFont(font);
     Painter.setPen(ToQColor(Axis.LabelsFont()->Color()));
-    // A label too close to the one before is left out.
-    double lastEnd = -1e9;
+    // A label too close to the one drawn before is left out: measured along the axis as the screen
+    // shows it, by the labels' extents that way.
+    QPointF along = Axis.Horizontal() ? front(plot.right(), line) - front(plot.left(), line)
+                                      : front(plot.bottom(), line) - front(plot.top(), line);
+    const double length = std::hypot(along.x(), along.y());
+    along = length > 0 ? along / length : (Axis.Horizontal() ? QPointF(1, 0) : QPointF(0, 1));
     const double separation = Axis.LabelsSeparation() / 100.0;
-    for (const Label& label : labels) {
+    bool anyDrawn = false;
+    double lastAt = 0;
+    double lastExtent = 0;
+    for (const TAxisLabel& label : labels) {
         const double width = metrics.horizontalAdvance(label.Text);
+        const double height = metrics.height();
+        // Where the label hangs: below (above) a horizontal axis' ticks, left (right) of a vertical one's.
+        const QPointF anchor =
+            Axis.Horizontal() ? front(label.Position, line + direction * (tick + 1))
+                              : front(label.Position, line - direction * (tick + kGap / 2.0));
+        const double at = anchor.x() * along.x() + anchor.y() * along.y();
+        const double extent = std::abs(width * along.x()) + std::abs(height * along.y());
+        if (anyDrawn && std::abs(at - lastAt) < (lastExtent + extent) / 2 + lastExtent * separation)
+            continue;
+        anyDrawn = true;
+        lastAt = at;
+        lastExtent = extent;
         if (Axis.Horizontal()) {
-            const double left = label.Position - width / 2;
-            if (left < lastEnd)
-                continue;
-            lastEnd = left + width * (1 + separation);
-            const double top = direction > 0 ? line + tick + 1 : line - tick - 1 - metrics.height();
-            Painter.drawText(QRectF(left, top, width, metrics.height()), Qt::AlignCenter, label.Text);
+            const double top = direction > 0 ? anchor.y() : anchor.y() - height;
+            Painter.drawText(QRectF(anchor.x() - width / 2, top, width, height), Qt::AlignCenter, label.Text);
         } else {
-            const double top = label.Position - metrics.height() / 2;
-            if (std::abs(label.Position - lastEnd) < metrics.height() * (1 + separation))
-                continue;
-            lastEnd = label.Position;
-            const QRectF box = direction > 0
-                                   ? QRectF(line - tick - kGap / 2.0 - width, top, width, metrics.height())
-                                   : QRectF(line + tick + kGap / 2.0, top, width, metrics.height());
+            const double top = anchor.y() - height / 2;
+            const QRectF box = direction > 0 ? QRectF(anchor.x() - width, top, width, height)
+                                             : QRectF(anchor.x(), top, width, height);
             Painter.drawText(box, int(Qt::AlignRight | Qt::AlignVCenter), label.Text);
         }
     }
@@ -688,13 +745,14 @@ void TChart::pan(const QPoint& From, const QPoint& To) {
 
 void TChart::mousePressEvent(QMouseEvent* Event) {
     TPanel::mousePressEvent(Event);
-    FDragStart = FDragLast = Event->position().toPoint();
+    // Clicks, zoom and panning work on the front face, where the axes place the values.
+    FDragStart = FDragLast = FProjection.Unmap(Event->position()).toPoint();
     FDragButton = Event->button();
 }
 
 void TChart::mouseMoveEvent(QMouseEvent* Event) {
     TPanel::mouseMoveEvent(Event);
-    const QPoint point = Event->position().toPoint();
+    const QPoint point = FProjection.Unmap(Event->position()).toPoint();
     if (FDragButton == Qt::RightButton && FAllowPanning != TPanningMode::pmNone) {
         pan(FDragLast, point);
         FDragLast = point;
@@ -703,25 +761,27 @@ void TChart::mouseMoveEvent(QMouseEvent* Event) {
 
 void TChart::mouseReleaseEvent(QMouseEvent* Event) {
     TPanel::mouseReleaseEvent(Event);
-    const QPoint point = Event->position().toPoint();
+    const QPoint point = FProjection.Unmap(Event->position()).toPoint();
     const Qt::MouseButton button = FDragButton;
     FDragButton = Qt::NoButton;
     if (button != Event->button())
         return;
     const QPoint moved = point - FDragStart;
     if (std::abs(moved.x()) < kDragThreshold && std::abs(moved.y()) < kDragThreshold) {
+        // The events tell where the mouse was on the control.
+        const QPoint screen = Event->position().toPoint();
         int index = -1;
         if (TChartSeries* series = SeriesAt(point.x(), point.y(), index)) {
             if (OnClickSeries)
-                OnClickSeries(this, series, index, button, point.x(), point.y());
-        } else if (FLegendRect.contains(point)) {
+                OnClickSeries(this, series, index, button, screen.x(), screen.y());
+        } else if (FLegendRect.contains(screen)) {
             if (OnClickLegend)
-                OnClickLegend(this, button, point.x(), point.y());
+                OnClickLegend(this, button, screen.x(), screen.y());
         } else if (TChartAxis* axis = AxisAt(point.x(), point.y())) {
             if (OnClickAxis)
-                OnClickAxis(this, axis, button, point.x(), point.y());
+                OnClickAxis(this, axis, button, screen.x(), screen.y());
         } else if (OnClickBackground) {
-            OnClickBackground(this, button, point.x(), point.y());
+            OnClickBackground(this, button, screen.x(), screen.y());
         }
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartProjection.h"
 #include "charts/ChartSeries.h"
 #include "widgets/Panel.h"
 
@@ -11,7 +12,7 @@
 #include <vector>
 
 // The chart engine: a chart control with title, legend, three walls, five axes, a gradient or back
-// image, margins, the pseudo-3D view, zoom and panning, and its series (ChartSeries.h). Draws on
+// image, margins, the 3D view (oblique, or turned in space), zoom and panning, and its series (ChartSeries.h). Draws on
 // any QPainter (Draw), so prints and the pick forms' cell charts use it without showing it.
 namespace korvanta::graphics {
 
@@ -142,10 +143,13 @@ public:
     void Draw(QPainter& Painter, const QRect& Rect);
     // Lays the chart out for Rect without drawing: axis ranges and positions for the hit tests.
     void CalcLayout(const QRect& Rect);
-    // The plot rectangle of the last layout (in 3D the front face).
+    // The plot rectangle of the last layout (in 3D the front face, as the axes place values on it;
+    // in the turned view the projection shows it turned).
     QRectF ChartRect() const { return FChartRect; }
-    // The 3D offset of the back face in the last layout; (0, 0) in 2D.
+    // The 3D offset of the back face in the last layout (at the plot's centre); (0, 0) in 2D.
     QPointF Depth() const { return FDepth; }
+    // How the last layout shows the plot's box on the screen.
+    const TChartProjection& Projection() const { return FProjection; }
     QRect LegendRect() const { return FLegendRect; }
     // The legend entries: series titles or, for one series by points, its labels.
     QStringList LegendItems() const;
@@ -155,9 +159,10 @@ public:
     // Zooms the horizontal and vertical axes to the values under the pixel rectangle.
     void ZoomRect(const QRect& Rect);
 
-    // The axis whose labels or line lie near (X, Y); null for none.
+    // The axis whose labels or line lie near (X, Y); null for none. Points of the front face (the
+    // projection's Unmap of a screen point).
     TChartAxis* AxisAt(int X, int Y) const;
-    // The top series with a point under (X, Y); ValueIndex its point.
+    // The top series with a point under (X, Y); ValueIndex its point. Points of the front face.
     TChartSeries* SeriesAt(int X, int Y, int& ValueIndex) const;
 
     TChartNotifyEvent OnAfterDraw;
@@ -196,15 +201,21 @@ private:
         return Part;
     }
     QRect layoutArea() const;
-    // The back face's offset from the front for a depth of Depth pixels, by the 3D options.
-    QPointF obliqueDepth(double Depth) const;
     void drawBackground(QPainter& Painter, const QRect& Rect) const;
     void drawTitle(QPainter& Painter) const;
     // The legend's texts with, into Colors, the colour of each one's box.
     QStringList legendEntries(std::vector<QColor>* Colors) const;
     void drawLegend(QPainter& Painter) const;
     void drawWalls(QPainter& Painter) const;
-    void drawAxis(QPainter& Painter, const TChartAxis& Axis) const;
+    // An axis label: its place along the axis in pixels and its text.
+    struct TAxisLabel {
+        double Position;
+        QString Text;
+    };
+    // The axis' grid, line and ticks, or (Labels) its labels.
+    void drawAxis(QPainter& Painter, const TChartAxis& Axis, bool Labels) const;
+    void drawAxisLabels(QPainter& Painter, const TChartAxis& Axis, const std::vector<TAxisLabel>& labels,
+                        double line, int direction) const;
     void drawBackImage(QPainter& Painter, const QRect& Rect) const;
     void pan(const QPoint& From, const QPoint& To);
 
@@ -243,6 +254,7 @@ private:
     QRect FRect;
     QRectF FChartRect;
     QPointF FDepth;
+    TChartProjection FProjection;
     QRect FTitleRect;
     QRect FLegendRect;
     // The legend's texts and box colours, as the layout found them.

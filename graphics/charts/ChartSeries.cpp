@@ -499,6 +499,10 @@ void TChartSeries::ReportHiddenValues() const {
     }
 }
 
+double TChartSeries::CategoryPosition(int Index) const {
+    return FXValues->Value(Index);
+}
+
 QPointF TChartSeries::MarkPosition(int Index) const {
     return {CalcXPos(Index), CalcYPos(Index)};
 }
@@ -515,7 +519,8 @@ void TChartSeries::DrawMarks(QPainter& Painter) const {
         const QString text = ValueMarkText(i);
         if (text.isEmpty())
             continue;
-        const QPointF anchor = MarkPosition(i);
+        // Marks hang at the front of the box, upright whichever way the box is turned.
+        const QPointF anchor = FChart->Projection().Map(MarkPosition(i), 0);
         const QPointF top(anchor.x(), anchor.y() - FMarks->ArrowLength());
         Painter.setPen(FMarks->Arrow()->ToQPen());
         Painter.drawLine(anchor, top);

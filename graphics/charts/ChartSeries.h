@@ -14,6 +14,7 @@
 namespace korvanta::graphics {
 
 class TChart;
+class TChartProjection;
 class TChartSeries;
 
 // One list of values of a series (its X or its Y values). Order loAscending or loDescending keeps
@@ -325,14 +326,25 @@ public:
         Q_UNUSED(Horizontal);
         return false;
     }
+    // The texts such an axis shows for the series: how many, each one's place along the axis (a
+    // value) and its text; by default one per point, the point's X and label.
+    virtual int CategoryCount() const { return Count(); }
+    virtual double CategoryPosition(int Index) const;
+    virtual QString CategoryLabel(int Index) const { return XLabel(Index); }
+    // Whether the axis shows Other's texts beside this series' own (bars that take places of
+    // their own along the axis).
+    virtual bool SharesCategoryLabels(const TChartSeries& Other) const {
+        Q_UNUSED(Other);
+        return false;
+    }
     // Whether the series spans a range on its axes (a series without points does not).
     virtual bool HasExtent() const { return Count() > 0; }
     // Whether this kind uses the axes (the pie does not).
     virtual bool UsesAxes() const { return true; }
     // The axis ranges the series needs: X along the horizontal axis, Y along the vertical one.
     virtual void CalcExtent(double& MinX, double& MaxX, double& MinY, double& MaxY) const;
-    // Draws the series into the chart's plot; Depth is the 3D offset (0 in 2D).
-    virtual void Draw(QPainter& Painter, const QPointF& Depth) const = 0;
+    // Draws the series into the chart's plot, its box seen as View shows it.
+    virtual void Draw(QPainter& Painter, const TChartProjection& View) const = 0;
     // The smallest value above 0 along that axis (X along the horizontal one); 0 for none.
     virtual double LeastPositiveValue(bool Horizontal) const;
     // Whether point Index can be shown: a logarithmic axis shows no value of 0 or below, and the
@@ -415,7 +427,7 @@ public:
     void SetInvertedStairs(bool Value) { set(FInvertedStairs, Value); }
     TSeriesPointer* Pointer() const { return FPointer; }
 
-    void Draw(QPainter& Painter, const QPointF& Depth) const override;
+    void Draw(QPainter& Painter, const TChartProjection& View) const override;
 
 private:
     TChartPen* FLinePen;
@@ -467,24 +479,40 @@ public:
     bool AutoMarkPosition() const { return FAutoMarkPosition; }
     void SetAutoMarkPosition(bool Value) { set(FAutoMarkPosition, Value); }
 
-    // Where bar Index lies in the chart's last layout, cut at the plot; empty outside the list and
-    // for a value its axis cannot show. By MultiBar: mbSide (and mbSideAll) share each slot with
-    // the other side-by-side bar series; mbNone takes the whole slot, over the bars of the series
-    // before it; mbStacked stands on the bars of the series before it with the same mode, axes and
-    // direction at the same index (values below 0 hang below the origin, each sign on its own);
-    // mbStacked100 does the same with each stack scaled to 100. mbSideAll and mbSelfStack, which
-    // the chart editor does not offer, stand side by side.
+    // Where bar Index lies in the chart's last layout (on the box's front face), cut at the plot;
+    // empty outside the list and for a value its axis cannot show. By MultiBar: mbSide shares each
+    // slot with the other side-by-side bar series; mbNone takes the whole slot, over the bars of the
+    // series before it; mbStacked stands on the bars of the series before it with the same mode,
+    // axes and direction at the same index (values below 0 hang below the origin, each sign on its
+    // own); mbStacked100 does the same with each stack scaled to 100. mbSideAll gives every bar a
+    // slot of its own: the series after one another along the base, each after the points of the
+    // mbSideAll series before it. mbSelfStack stacks the series' own points into one bar (each sign
+    // on its own), in a slot of its own after the mbSelfStack series before it; the axis names the
+    // slot by the series' title.
     QRectF BarRect(int Index) const;
     // Bar Index's start and end along the value axis, in values (stacked bars from the ones below).
     void BarSpan(int Index, double& From, double& To) const;
+    // Bar Index's place along the base axis, in values: its X (Y for horizontal bars), moved past
+    // the series before it in mbSideAll, the series' slot in mbSelfStack.
+    double BasePosition(int Index) const;
     bool IsCategoryAxis(bool AlongHorizontal) const override { return AlongHorizontal != FHorizontal; }
+    int CategoryCount() const override;
+    double CategoryPosition(int Index) const override;
+    QString CategoryLabel(int Index) const override;
+    bool SharesCategoryLabels(const TChartSeries& Other) const override;
     int Clicked(int X, int Y) const override;
     void CalcExtent(double& MinX, double& MaxX, double& MinY, double& MaxY) const override;
-    void Draw(QPainter& Painter, const QPointF& Depth) const override;
+    void Draw(QPainter& Painter, const TChartProjection& View) const override;
     QPointF MarkPosition(int Index) const override;
+    // Draws the bars of these series together, farthest from the viewer first.
+    static void DrawBars(QPainter& Painter, const TChartProjection& View,
+                         const std::vector<const TCustomBarSeries*>& Series);
 
 private:
-    void drawBar(QPainter& Painter, const QRectF& Bar, const QColor& Color, const QPointF& Depth) const;
+    void drawBar(QPainter& Painter, const QRectF& Bar, const QColor& Color, const TChartProjection& View) const;
+    // The active bar series of the chart that lie along the same axes in the same direction with
+    // the same mode, in the chart's order.
+    std::vector<const TCustomBarSeries*> companions() const;
     // The value of bar Index along the value axis (0 past the series' end).
     double amount(int Index) const;
     bool stacks() const;
@@ -538,7 +566,7 @@ public:
     QRectF PieRect() const;
     // The slice under (X, Y).
     int Clicked(int X, int Y) const override;
-    void Draw(QPainter& Painter, const QPointF& Depth) const override;
+    void Draw(QPainter& Painter, const TChartProjection& View) const override;
     QPointF MarkPosition(int Index) const override;
 
 private:
@@ -605,7 +633,7 @@ public:
     bool HasExtent() const override { return true; }
     int Clicked(int X, int Y) const override;
     void CalcExtent(double& MinX, double& MaxX, double& MinY, double& MaxY) const override;
-    void Draw(QPainter& Painter, const QPointF& Depth) const override;
+    void Draw(QPainter& Painter, const TChartProjection& View) const override;
 
 private:
     vcl::TAlignment FAlignment = vcl::TAlignment::taCenter;

@@ -1,5 +1,6 @@
 // The drawing and hit tests of the five series kinds, in the chart's last layout.
 #include "charts/Chart.h"
+#include "charts/ChartProjection.h"
 #include "charts/ChartSeries.h"
 #include "drawing/ColorConvert.h"
 #include "drawing/FontConvert.h"
@@ -22,26 +23,67 @@ QBrush fillOf(const TBrush& Brush, const QColor& Color) {
     return QBrush(Color, CanvasBrushStyle(Brush.Style()));
 }
 
-// The side and top faces of a box whose front is Front, reaching back by Depth (right and up).
-void drawDepthFaces(QPainter& Painter, const QRectF& Front, const QPointF& Depth, const QColor& Color,
-                    bool Dark) {
-    if (Depth.isNull())
+// The faces of the box on Front from Z0 to Z1 that the viewer sees, but the front face: the back
+// in the series colour, top and bottom a little darker, the sides darker still (with Dark).
+void drawBoxFaces(QPainter& Painter, const TChartProjection& View, const QRectF& Front, double Z0, double Z1,
+                  const QColor& Color, bool Dark) {
+    if (Z1 <= Z0)
         return;
+    const double l = Front.left(), r = Front.right(), t = Front.top(), b = Front.bottom();
+    const auto at = [&View](double X, double Y, double Z) { return View.Map(X, Y, Z); };
     const QColor side = Dark ? Color.darker(140) : Color;
-    const QColor top = Dark ? Color.darker(115) : Color;
-    Painter.setBrush(top);
-    Painter.drawPolygon(
-        QPolygonF{Front.topLeft(), Front.topLeft() + Depth, Front.topRight() + Depth, Front.topRight()});
-    Painter.setBrush(side);
-    Painter.drawPolygon(QPolygonF{Front.topRight(), Front.topRight() + Depth, Front.bottomRight() + Depth,
-                                  Front.bottomRight()});
+    const QColor lid = Dark ? Color.darker(115) : Color;
+    // Each face's corners run clockwise seen from outside the box.
+    const struct {
+        QPolygonF Face;
+        QColor Color;
+    } faces[] = {
+        {{at(r, t, Z1), at(l, t, Z1), at(l, b, Z1), at(r, b, Z1)}, Color},
+        {{at(l, t, Z1), at(r, t, Z1), at(r, t, Z0), at(l, t, Z0)}, lid},
+        {{at(l, b, Z0), at(r, b, Z0), at(r, b, Z1), at(l, b, Z1)}, lid},
+        {{at(l, t, Z1), at(l, t, Z0), at(l, b, Z0), at(l, b, Z1)}, side},
+        {{at(r, t, Z0), at(r, t, Z1), at(r, b, Z1), at(r, b, Z0)}, side},
+    };
+    for (const auto& face : faces) {
+        if (!ChartFaceSeen(face.Face))
+            continue;
+        Painter.setBrush(face.Color);
+        Painter.drawPolygon(face.Face);
+    }
 }
+
+// Draws on the front face: as it is, or turned with the box.
+class FrontFace {
+public:
+    FrontFace(QPainter& Painter, const TChartProjection& View) : FPainter(Painter) {
+        if (!View.Turned())
+            return;
+        QTransform plane;
+        FShown = View.PlaneTransform(0, plane);
+        if (!FShown)
+            return;
+        FPainter.save();
+        FPainter.setTransform(plane, true);
+        FTurned = true;
+    }
+    ~FrontFace() {
+        if (FTurned)
+            FPainter.restore();
+    }
+    // False where the turned front face is seen edge-on.
+    bool Shown() const { return FShown; }
+
+private:
+    QPainter& FPainter;
+    bool FShown = true;
+    bool FTurned = false;
+};
 
 } // namespace
 
 // --- line ---
 
-void TLineSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
+void TLineSeries::Draw(QPainter& Painter, const TChartProjection& View) const {
     const int count = Count();
     if (count == 0)
         return;
@@ -66,28 +108,38 @@ void TLineSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
         line.append(point);
     }
     const QColor color = ToQColor(SeriesColor());
-    if (LinePen()->Visible()) {
-        for (const QPolygonF& line : runs) {
-            if (!Depth.isNull()) {
-                // A band from the front line back to the depth, one face per segment.
-                Painter.setPen(LinePen()->ToQPen());
-                Painter.setBrush(Dark3D() ? color.darker(120) : color);
-                for (int i = 1; i < line.size(); ++i)
-                    Painter.drawPolygon(
-                        QPolygonF{line[i - 1], line[i], line[i] + Depth, line[i - 1] + Depth});
-            } else {
-                QPen pen = LinePen()->ToQPen();
-                pen.setColor(LinePen()->Color() == clDefault ? color : ToQColor(LinePen()->Color()));
-                Painter.setPen(pen);
-                Painter.setBrush(Qt::NoBrush);
-                Painter.drawPolyline(line);
-            }
-        }
+    const double depth = View.Depth();
+    if (LinePen()->Visible() && depth > 0) {
+        // A band from the front line back to the depth, one face per segment; the segments
+        // farther from the viewer's side first.
+        struct Segment {
+            QPointF From;
+            QPointF To;
+            double Along;
+        };
+        std::vector<Segment> segments;
+        for (const QPolygonF& line : runs)
+            for (int i = 1; i < line.size(); ++i)
+                segments.push_back({line[i - 1], line[i], View.SideX() * (line[i - 1].x() + line[i].x())});
+        std::stable_sort(segments.begin(), segments.end(),
+                         [](const Segment& A, const Segment& B) { return A.Along < B.Along; });
+        Painter.setPen(LinePen()->ToQPen());
+        Painter.setBrush(Dark3D() ? color.darker(120) : color);
+        for (const Segment& segment : segments)
+            Painter.drawPolygon(QPolygonF{View.Map(segment.From, 0), View.Map(segment.To, 0),
+                                          View.Map(segment.To, depth), View.Map(segment.From, depth)});
+    } else if (LinePen()->Visible()) {
+        QPen pen = LinePen()->ToQPen();
+        pen.setColor(LinePen()->Color() == clDefault ? color : ToQColor(LinePen()->Color()));
+        Painter.setPen(pen);
+        Painter.setBrush(Qt::NoBrush);
+        for (const QPolygonF& line : runs)
+            Painter.drawPolyline(line);
     }
     if (Pointer()->Visible()) {
         for (int i = 0; i < count; ++i)
             if (ValueShown(i))
-                Pointer()->Draw(Painter, {horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i])},
+                Pointer()->Draw(Painter, View.Map(horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i]), 0),
                                 PointColor(i));
     }
 }
@@ -100,7 +152,54 @@ double TCustomBarSeries::amount(int Index) const {
 }
 
 bool TCustomBarSeries::stacks() const {
-    return FMultiBar == TMultiBar::mbStacked || FMultiBar == TMultiBar::mbStacked100;
+    return FMultiBar == TMultiBar::mbStacked || FMultiBar == TMultiBar::mbStacked100 ||
+           FMultiBar == TMultiBar::mbSelfStack;
+}
+
+std::vector<const TCustomBarSeries*> TCustomBarSeries::companions() const {
+    std::vector<const TCustomBarSeries*> found;
+    if (!ParentChart())
+        return found;
+    for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+        const auto* bars = qobject_cast<const TCustomBarSeries*>(ParentChart()->Series(i));
+        if (bars && bars->Active() && bars->FHorizontal == FHorizontal && bars->FMultiBar == FMultiBar &&
+            bars->GetHorizAxis() == GetHorizAxis() && bars->GetVertAxis() == GetVertAxis())
+            found.push_back(bars);
+    }
+    return found;
+}
+
+double TCustomBarSeries::BasePosition(int Index) const {
+    const double own = (FHorizontal ? YValues() : XValues())->Value(Index);
+    if (FMultiBar != TMultiBar::mbSideAll && FMultiBar != TMultiBar::mbSelfStack)
+        return own;
+    // Past the points (or the one slot) of each series of the mode before this one.
+    double before = 0;
+    for (const TCustomBarSeries* other : companions()) {
+        if (other == this)
+            break;
+        before += FMultiBar == TMultiBar::mbSelfStack ? 1 : other->Count();
+    }
+    return FMultiBar == TMultiBar::mbSelfStack ? before : before + own;
+}
+
+int TCustomBarSeries::CategoryCount() const {
+    return FMultiBar == TMultiBar::mbSelfStack ? 1 : Count();
+}
+
+double TCustomBarSeries::CategoryPosition(int Index) const {
+    return FMultiBar == TMultiBar::mbSelfStack ? BasePosition(0) : BasePosition(Index);
+}
+
+QString TCustomBarSeries::CategoryLabel(int Index) const {
+    return FMultiBar == TMultiBar::mbSelfStack ? Title() : XLabel(Index);
+}
+
+bool TCustomBarSeries::SharesCategoryLabels(const TChartSeries& Other) const {
+    if (FMultiBar != TMultiBar::mbSideAll && FMultiBar != TMultiBar::mbSelfStack)
+        return false;
+    const std::vector<const TCustomBarSeries*> mode = companions();
+    return Active() && std::find(mode.begin(), mode.end(), &Other) != mode.end();
 }
 
 void TCustomBarSeries::BarSpan(int Index, double& From, double& To) const {
@@ -113,15 +212,19 @@ void TCustomBarSeries::BarSpan(int Index, double& From, double& To) const {
     }
     From = FUseYOrigin ? FYOrigin : 0;
     // The bars of the same stack below this one, each sign on its own; a stack to 100 is scaled.
+    // A series stacked on itself piles its own points before this one.
     double above = 0;
     double below = 0;
+    if (FMultiBar == TMultiBar::mbSelfStack) {
+        for (int i = 0; i < Index; ++i)
+            (amount(i) < 0 ? below : above) += amount(i);
+        From += value < 0 ? below : above;
+        To = From + value;
+        return;
+    }
     double total = 0;
     bool passed = false;
-    for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
-        const auto* bars = qobject_cast<const TCustomBarSeries*>(ParentChart()->Series(i));
-        if (!bars || !bars->Active() || bars->FHorizontal != FHorizontal || bars->FMultiBar != FMultiBar ||
-            bars->GetHorizAxis() != GetHorizAxis() || bars->GetVertAxis() != GetVertAxis())
-            continue;
+    for (const TCustomBarSeries* bars : companions()) {
         const double other = bars->amount(Index);
         total += std::abs(other);
         if (bars == this)
@@ -144,19 +247,16 @@ QRectF TCustomBarSeries::BarRect(int Index) const {
         return {};
     const TChartAxis& base = FHorizontal ? *GetVertAxis() : *GetHorizAxis();
     const TChartAxis& value = FHorizontal ? *GetHorizAxis() : *GetVertAxis();
-    const double position = (FHorizontal ? YValues() : XValues())->Value(Index);
+    const double position = BasePosition(Index);
 
-    // The bar series side by side share each slot; the others take all of it.
-    const auto sideBySide = [](TMultiBar Mode) {
-        return Mode == TMultiBar::mbSide || Mode == TMultiBar::mbSideAll || Mode == TMultiBar::mbSelfStack;
-    };
+    // The side-by-side bar series share each slot; the others take all of it.
     int sides = 1;
     int side = 0;
-    if (sideBySide(FMultiBar)) {
+    if (FMultiBar == TMultiBar::mbSide) {
         sides = 0;
         for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
             const auto* bars = qobject_cast<const TCustomBarSeries*>(ParentChart()->Series(i));
-            if (!bars || !bars->Active() || bars->FHorizontal != FHorizontal || !sideBySide(bars->FMultiBar))
+            if (!bars || !bars->Active() || bars->FHorizontal != FHorizontal || bars->FMultiBar != TMultiBar::mbSide)
                 continue;
             if (bars == this)
                 side = sides;
@@ -168,7 +268,6 @@ QRectF TCustomBarSeries::BarRect(int Index) const {
     const double centre = base.CalcPosValue(position);
     const double start =
         centre - width * std::max(1, sides) / 2 + width * side + width * FOffsetPercent / 100.0;
-
     const double low = value.Minimum();
     const double high = value.Maximum();
     double spanFrom = 0;
@@ -205,6 +304,13 @@ void TCustomBarSeries::CalcExtent(double& MinX, double& MaxX, double& MinY, doub
     double& baseMax = FHorizontal ? MaxY : MaxX;
     double& valueMin = FHorizontal ? MinX : MinY;
     double& valueMax = FHorizontal ? MaxX : MaxY;
+    if (FMultiBar == TMultiBar::mbSideAll && Count() > 0) {
+        const double shift = BasePosition(0) - (FHorizontal ? YValues() : XValues())->Value(0);
+        baseMin += shift;
+        baseMax += shift;
+    } else if (FMultiBar == TMultiBar::mbSelfStack && Count() > 0) {
+        baseMin = baseMax = BasePosition(0);
+    }
     // Half a slot beside the first and last bar.
     baseMin -= 0.5;
     baseMax += 0.5;
@@ -233,24 +339,40 @@ QPointF TCustomBarSeries::MarkPosition(int Index) const {
 }
 
 void TCustomBarSeries::drawBar(QPainter& Painter, const QRectF& Bar, const QColor& Color,
-                               const QPointF& Depth) const {
+                               const TChartProjection& View) const {
     Painter.setPen(FBarPen->ToQPen());
     const QBrush brush = fillOf(*FBarBrush, Color);
     Painter.setBrush(brush);
+    const QPolygonF front = View.Map(Bar, 0);
+    // Boxes show their faces in 3D; the other styles are drawn flat on the front face.
+    if (FBarStyle == TBarStyle::bsRectangle || FBarStyle == TBarStyle::bsCustom ||
+        FBarStyle == TBarStyle::bsRectGradient) {
+        drawBoxFaces(Painter, View, Bar, 0, View.Depth(), Color, FDark3D);
+        if (!ChartFaceSeen(front))
+            return;
+        if (FBarStyle != TBarStyle::bsRectGradient) {
+            Painter.setBrush(brush);
+            DrawChartFace(Painter, front);
+            return;
+        }
+        QLinearGradient gradient(Bar.topLeft(), !FHorizontal ? Bar.topRight() : Bar.bottomLeft());
+        gradient.setColorAt(0, Color.lighter(130));
+        gradient.setColorAt(1, Color.darker(115));
+        const FrontFace onFront(Painter, View);
+        if (onFront.Shown()) {
+            Painter.setBrush(gradient);
+            Painter.drawRect(Bar);
+        }
+        return;
+    }
+    const FrontFace onFront(Painter, View);
+    if (!onFront.Shown())
+        return;
     const double l = Bar.left(), r = Bar.right(), t = Bar.top(), b = Bar.bottom();
     const double cx = Bar.center().x(), cy = Bar.center().y();
     // Pointed styles point along the bar, away from its origin.
     const bool up = !FHorizontal;
     switch (FBarStyle) {
-    case TBarStyle::bsRectGradient: {
-        QLinearGradient gradient(Bar.topLeft(), up ? Bar.topRight() : Bar.bottomLeft());
-        gradient.setColorAt(0, Color.lighter(130));
-        gradient.setColorAt(1, Color.darker(115));
-        drawDepthFaces(Painter, Bar, Depth, Color, FDark3D);
-        Painter.setBrush(gradient);
-        Painter.drawRect(Bar);
-        return;
-    }
     case TBarStyle::bsRoundRectangle:
         Painter.drawRoundedRect(Bar, std::min(Bar.width(), Bar.height()) / 4,
                                 std::min(Bar.width(), Bar.height()) / 4);
@@ -346,21 +468,46 @@ void TCustomBarSeries::drawBar(QPainter& Painter, const QRectF& Bar, const QColo
         return;
     case TBarStyle::bsRectangle:
     case TBarStyle::bsCustom:
+    case TBarStyle::bsRectGradient:
         break;
     }
-    drawDepthFaces(Painter, Bar, Depth, Color, FDark3D);
-    Painter.setBrush(brush);
-    Painter.drawRect(Bar);
 }
 
-void TCustomBarSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
-    const bool antialiased = Painter.testRenderHint(QPainter::Antialiasing);
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int i = 0; i < Count(); ++i) {
-        const QRectF bar = BarRect(i);
-        if (bar.width() > 0 && bar.height() > 0)
-            drawBar(Painter, bar, PointColor(i), Depth);
+void TCustomBarSeries::Draw(QPainter& Painter, const TChartProjection& View) const {
+    DrawBars(Painter, View, {this});
+}
+
+void TCustomBarSeries::DrawBars(QPainter& Painter, const TChartProjection& View,
+                                const std::vector<const TCustomBarSeries*>& Series) {
+    // Bars apart along the base are drawn from the side the viewer does not see; a stack's parts
+    // from the end the viewer does not see; bars in one place keep the series' order.
+    struct Bar {
+        const TCustomBarSeries* Series;
+        int Index;
+        QRectF Rect;
+        double Along;
+        double Across;
+    };
+    std::vector<Bar> bars;
+    for (const TCustomBarSeries* series : Series) {
+        for (int i = 0; i < series->Count(); ++i) {
+            const QRectF rect = series->BarRect(i);
+            if (rect.width() <= 0 || rect.height() <= 0)
+                continue;
+            const QPointF c = rect.center();
+            const double along = series->FHorizontal ? View.SideY() * c.y() : View.SideX() * c.x();
+            const double across =
+                !series->stacks() ? 0 : series->FHorizontal ? View.SideX() * c.x() : View.SideY() * c.y();
+            bars.push_back({series, i, rect, along, across});
+        }
     }
+    std::stable_sort(bars.begin(), bars.end(), [](const Bar& A, const Bar& B) {
+        return A.Along != B.Along ? A.Along < B.Along : A.Across < B.Across;
+    });
+    const bool antialiased = Painter.testRenderHint(QPainter::Antialiasing);
+    Painter.setRenderHint(QPainter::Antialiasing, View.Turned());
+    for (const Bar& bar : bars)
+        bar.Series->drawBar(Painter, bar.Rect, bar.Series->PointColor(bar.Index), View);
     Painter.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
@@ -419,10 +566,13 @@ QPointF TPieSeries::MarkPosition(int Index) const {
             pie.center().y() - std::sin(middle) * pie.height() / 2};
 }
 
-void TPieSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
+void TPieSeries::Draw(QPainter& Painter, const TChartProjection& View) const {
     QRectF pie = PieRect();
     if (pie.isEmpty())
         return;
+    // The pie lies in the plot's middle; the box's depth there gives its rim.
+    const QPointF middle = ParentChart()->ChartRect().center();
+    const QPointF Depth = View.Map(middle, View.Depth()) - View.Map(middle, 0);
     Painter.setRenderHint(QPainter::Antialiasing, true);
     Painter.setPen(FPiePen->ToQPen());
     const std::vector<TSlice> slices = sliceAngles();
@@ -475,11 +625,26 @@ void TChartShape::CalcExtent(double& MinX, double& MaxX, double& MinY, double& M
         MaxX = MinX = FX0, MaxY = MinY = FY0;
 }
 
-void TChartShape::Draw(QPainter& Painter, const QPointF& Depth) const {
+void TChartShape::Draw(QPainter& Painter, const TChartProjection& View) const {
     const QRectF r = ShapeRect();
     const QColor color = ToQColor(FBrush->Color());
     Painter.setRenderHint(QPainter::Antialiasing, true);
     Painter.setPen(FPen->ToQPen());
+    if (FStyle == TChartShapeStyle::chasCube) {
+        // A box as deep as the chart's, or a fifth of its width in 2D.
+        TChartProjection own;
+        const TChartProjection* view = &View;
+        double depth = View.Depth();
+        if (depth <= 0) {
+            depth = r.width() / 5;
+            own.SetOblique(View.Plot(), depth, QPointF(depth, -depth));
+            view = &own;
+        }
+        drawBoxFaces(Painter, *view, r, 0, depth, color, true);
+    }
+    const FrontFace onFront(Painter, View);
+    if (!onFront.Shown())
+        return;
     Painter.setBrush(FTransparent ? QBrush() : fillOf(*FBrush, color));
     const double l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
     const double cx = r.center().x(), cy = r.center().y();
@@ -514,9 +679,6 @@ void TChartShape::Draw(QPainter& Painter, const QPointF& Depth) const {
         Painter.drawPolygon(QPolygonF{{cx, t}, {rr, cy}, {cx, b}, {l, cy}});
         break;
     case TChartShapeStyle::chasCube:
-        drawDepthFaces(Painter, r, Depth.isNull() ? QPointF(r.width() / 5, -r.width() / 5) : Depth, color,
-                       true);
-        Painter.setBrush(FTransparent ? QBrush() : fillOf(*FBrush, color));
         Painter.drawRect(r);
         break;
     case TChartShapeStyle::chasCross:

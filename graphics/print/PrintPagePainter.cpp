@@ -70,6 +70,32 @@ QFont printPageFont(const TFontClass* FontClass) {
     return qfont;
 }
 
+// Where a text's lines lie in its box: line i from FirstY + i * Height, Height high, as its picture
+// and the vectors place them.
+struct TPrintPageTextLines {
+    QFont Font;
+    int Height = 0;
+    int FirstY = 0;
+};
+
+TPrintPageTextLines printPageTextLines(const TGraficObj& Obj, int BoxHeight, int Count) {
+    const TText* text = Obj.Text();
+    TPrintPageTextLines lines;
+    lines.Font = printPageFont(text->FontClass());
+    lines.Height = QFontMetrics(lines.Font).height();
+    int base = 0;
+    int top = 0;
+    if (text->VAlignment() == TVAlignment::vaCenter) {
+        base = (BoxHeight - lines.Height * Count) / 2;
+        top = -3;
+    } else if (text->VAlignment() == TVAlignment::vaBottom) {
+        base = BoxHeight - lines.Height * Count;
+        top = -3;
+    }
+    lines.FirstY = top + Obj.Border()->Staerke() + text->YOffset() + base;
+    return lines;
+}
+
 // The frame of Rings nested one-pixel rings along the inner edge of a box of Width x Height.
 void printPageFrame(QPainter& Painter, int Width, int Height, int Rings, const QColor& Color) {
     const int ring = std::min({Rings, (Width + 1) / 2, (Height + 1) / 2});
@@ -143,6 +169,20 @@ void PrintPageDrawClipped(TGraficObj& Obj, TBitmap32& Bitmap, const QRect& Clip)
                      std::max(1, int(std::lround(visible.width() * sx))),
                      std::max(1, int(std::lround(visible.height() * sy))));
     Bitmap.Draw(visible, from, source);
+}
+
+std::vector<std::pair<int, int>> PrintPageTextLines(const TGraficObj& Obj) {
+    std::vector<std::pair<int, int>> extents;
+    if (!PrintReportIsText(Obj))
+        return extents;
+    const TRect box = Obj.Container()->GetRect();
+    const int count = std::max(1, int(Obj.Text()->Lines().size()));
+    const TPrintPageTextLines placed = printPageTextLines(Obj, box.Bottom - box.Top, count);
+    for (int i = 0; i < count; ++i) {
+        const int top = box.Top + placed.FirstY + placed.Height * i;
+        extents.emplace_back(top, top + placed.Height);
+    }
+    return extents;
 }
 
 void TPrintPageList::Add(int Page, TGraficObj& Obj, const QRect& Clip, const TPrintPagePicture& Picture) {
@@ -321,21 +361,13 @@ void TPrintPagePainter::paintText(const TPrintPageItem& Item, QPainter& Painter)
     TGraficObjs* list = obj.Parent();
     if (obj.FunctionText().startsWith(QLatin1Char('=')) && list && list->OnGetFunctionText)
         lines = list->OnGetFunctionText(Item.Obj, obj.FunctionText()).split(QStringLiteral("\r\n"));
-    const QFont font = printPageFont(text->FontClass());
+    const int count = int(lines.size());
+    const TPrintPageTextLines placed = printPageTextLines(obj, height, count);
+    const QFont& font = placed.Font;
     const QFontMetrics metrics(font);
     const QString vortext = obj.Vortext().toQString();
     const QString nachtext = obj.Nachtext().toQString();
-    const int h = metrics.height();
-    const int count = int(lines.size());
-    int base = 0;
-    int top = 0;
-    if (text->VAlignment() == TVAlignment::vaCenter) {
-        base = (height - h * count) / 2;
-        top = -3;
-    } else if (text->VAlignment() == TVAlignment::vaBottom) {
-        base = height - h * count;
-        top = -3;
-    }
+    const int h = placed.Height;
 
     Painter.translate(box.Left, box.Top);
     Painter.setClipRect(QRect(0, 0, width, height), Qt::IntersectClip);
@@ -361,7 +393,10 @@ void TPrintPagePainter::paintText(const TPrintPageItem& Item, QPainter& Painter)
             (i == 0 ? vortext : QString()) + lines[i] + (i == count - 1 ? nachtext : QString());
         if (shown.isEmpty())
             continue;
-        const int y = top + h * i + b + text->YOffset() + base;
+        const int y = placed.FirstY + h * i;
+        // A piece of a cut text holds the lines that begin on it: each line is on one page only.
+        if (!Item.Clip.isEmpty() && (box.Top + y < Item.Clip.top() || box.Top + y > Item.Clip.bottom()))
+            continue;
         Painter.drawText(QPointF(left + text->XOffset(), y + metrics.ascent()), shown);
     }
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -105,5 +106,8 @@ bool PrintReportIsPicture(const TGraficObj& Obj);
 // Obj drawn as printed, only where it lies in Clip (a piece of a row cut at a page's end); an object
 // that is no picture placed in its box is drawn whole where its top-left corner lies in Clip.
 void PrintPageDrawClipped(TGraficObj& Obj, TBitmap32& Bitmap, const QRect& Clip);
+// Where the lines of a text object lie on the page as it is placed now: each line's top and bottom
+// (bottom outside); nothing for other objects. A cut at a page's end goes between lines.
+std::vector<std::pair<int, int>> PrintPageTextLines(const TGraficObj& Obj);
 
 } // namespace korvanta

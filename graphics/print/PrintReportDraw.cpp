@@ -234,25 +234,39 @@ void TPrintReportLayout::Draw(TGraficObj& Obj, int aPage, bool IsPrinting, const
 
 void TPrintReportLayout::DrawCut(TGraficObj& Obj, bool IsPrinting) {
     const TRect r = PrintReportRectWM(Obj);
-    int limit = Limit(Page);
+    const int limit = Limit(Page);
     if (r.Bottom <= limit) {
-        Draw(Obj, Page, IsPrinting);
+        if (!Excluded(Page))
+            Draw(Obj, Page, IsPrinting);
         return;
     }
+    // A text is cut between its lines, so that each line is whole on one page: at the top of the
+    // line that the page's end would cut, unless that line begins the piece (it is taller than a
+    // page's room) and is cut where the page ends.
+    const std::vector<std::pair<int, int>> lines = PrintPageTextLines(Obj);
+    const auto cutAt = [&lines](int From, int Want) {
+        for (const auto& [top, bottom] : lines)
+            if (top < Want && bottom > Want)
+                return top > From ? top : Want;
+        return Want;
+    };
     // The piece above the page's end here, and the rest from the top of each following page: the
     // object is drawn shifted up by what the pages before showed.
-    Draw(Obj, Page, IsPrinting, QRect(0, 0, W, limit));
-    int shown = limit - r.Top;
+    int shown = cutAt(r.Top, limit) - r.Top;
+    if (!Excluded(Page))
+        Draw(Obj, Page, IsPrinting, QRect(0, 0, W, r.Top + shown));
     int page = Page;
     while (r.Top + shown < r.Bottom) {
         if (!MakePage(++page))
-            return;
+            break;
         const int top = RecordTop(page);
         const int room = std::max(1, Limit(page) - top);
-        const int shift = top - (r.Top + shown);
+        const int from = r.Top + shown;
+        const int piece = from + room >= r.Bottom ? r.Bottom - from : cutAt(from, from + room) - from;
+        const int shift = top - from;
         PrintReportSetRectWM(Obj, {r.Left, r.Top + shift, r.Right, r.Bottom + shift});
-        Draw(Obj, page, IsPrinting, QRect(0, top, W, room));
-        const int piece = std::min(room, r.Bottom - r.Top - shown);
+        if (!Excluded(page))
+            Draw(Obj, page, IsPrinting, QRect(0, top, W, piece));
         shown += piece;
         if (page > CutEndPage || (page == CutEndPage && top + piece > CutEndY)) {
             CutEndPage = page;
@@ -263,13 +277,18 @@ void TPrintReportLayout::DrawCut(TGraficObj& Obj, bool IsPrinting) {
 }
 
 void TPrintReportLayout::StartRow(TGraficObj& Repeater, int From, TGraficObj& First) {
-    EndCut();
     const int left = Self.PrinterBorderLeft();
-    const TRect own = PrintReportRectWM(First);
+    const int width = PrintReportRectWM(First).Right - PrintReportRectWM(First).Left;
+    const auto wraps = [&] { return RunX + width > W - Self.PrinterBorderRight() && RunX > left; };
+    // A child beside the previous one goes on in its row, also in a row being cut: all cells of a
+    // row begin on one page and continue together.
+    if (!wraps() && RunX != left)
+        return;
+    EndCut();
     // Where the row begins: the child at the cursor, or at the next row when it wraps.
-    const bool wraps = RunX + (own.Right - own.Left) > W - Self.PrinterBorderRight() && RunX > left;
-    const int startX = wraps ? left : RunX;
-    const int startY = wraps ? NextRowY : RunY;
+    const bool wrapped = wraps();
+    const int startX = wrapped ? left : RunX;
+    const int startY = wrapped ? NextRowY : RunY;
     if (startX != left)
         return;
     // The row's height: the children that share it, as they would be placed.
@@ -538,7 +557,17 @@ void TPrintReportLayout::Record(TGraficObj& Repeater, int RecNo, int Rekursion, 
                 break;
             if (kind == TGraficObjTyp::goSpaceLine)
                 RunY += child.Container()->GetHeight();
-            if (Page >= Self.PrintPages()->Count() || Excluded(Page))
+            if (Page >= Self.PrintPages()->Count())
+                continue;
+            // A cut child is laid out over its pages whichever page is shown: the rows after it
+            // begin below its longest rest.
+            if (RowCut && kind != TGraficObjTyp::goRepeater) {
+                if (PrintReportIsText(child))
+                    TGraficObjDraw::UpdateAutoText(child, Page, Self.PrintPages()->Count());
+                DrawCut(child, Self.IsPrinting);
+                continue;
+            }
+            if (Excluded(Page))
                 continue;
             if (kind == TGraficObjTyp::goRepeater) {
                 if (EditView())
@@ -550,10 +579,7 @@ void TPrintReportLayout::Record(TGraficObj& Repeater, int RecNo, int Rekursion, 
             } else {
                 if (PrintReportIsText(child))
                     TGraficObjDraw::UpdateAutoText(child, Page, Self.PrintPages()->Count());
-                if (RowCut)
-                    DrawCut(child, Self.IsPrinting);
-                else
-                    Draw(child, Page, Self.IsPrinting);
+                Draw(child, Page, Self.IsPrinting);
             }
         } catch (const std::exception& e) {
             Fail("LocalPrintList... ", e);

@@ -59,6 +59,8 @@ QString ReportsFindFile(const QString& Folder, const QString& Name);
 using TReportSelectionFrameDraw =
     std::function<void(TCanvas& DC, const TRect& Rect, std::array<TRect, 8>& FrameRects, int HandleSize)>;
 void SetReportSelectionFrameDraw(TReportSelectionFrameDraw Draw);
+// Whether one is registered (a program's start test asks).
+bool HasReportSelectionFrameDraw();
 
 // The printer name of a template made on a system without printers.
 inline constexpr char NoPrinterName[] = "Kein Drucker installiert";

@@ -72,6 +72,10 @@ void SetReportSelectionFrameDraw(TReportSelectionFrameDraw Draw) {
     ReportsLayoutFrameDraw() = std::move(Draw);
 }
 
+bool HasReportSelectionFrameDraw() {
+    return bool(ReportsLayoutFrameDraw());
+}
+
 bool TReport::PageDrawn() const {
     return ToPrinter || MultiPages || PageNumber == ActiveShowPage;
 }

@@ -4,13 +4,22 @@
 #include "designer/ComponentEditorOpeners.h"
 #include "designer/Eigenschaften.h"
 #include "designer/KomponentenFrm.h"
+#include "designer/MDIProgramCenterFrm.h"
 #include "designer/UserFormsAppManager.h"
+#include "model/UserForm.h"
 
 #include "EventHandlerUtils.h"
+#include "ImageManagerUtils.h"
 #include "WindowManager.h"
 #include "forms/CustomForm.h"
 #include "interpreter/InterCommands.h"
+#include "runtime/ApplicationUtils.h"
+#include "tree/VirtualStringTree.h"
 #include "widgets/StatusBar.h"
+
+#include <QTimer>
+
+#include <algorithm>
 
 namespace korvanta {
 
@@ -37,7 +46,69 @@ TKorvantaFormDesigner& formDesigner() {
     return designer;
 }
 
+// A form's own programs as the program centre lists them, in the inspector's order of its events:
+// the module first, then its window's events.
+constexpr const char* ProgramCentreFormEvents[] = {
+    "OnOpenWindow", "OnAfterOpenWindow", "OnCloseWindow", "OnActivate", "OnDeactivate", "OnClick",
+    "OnDblClick",   "OnKeyDown",         "OnKeyPress",    "OnKeyUp",    "OnMouseDown",  "OnMouseMove",
+    "OnMouseUp",    "OnResize",          "OnCanResize",   "OnPaint",    "OnRefresh",    "OnUpdateActions",
+};
+
+// The forms whose windows are open, in the windows' order, each once.
+QList<TKorvantaForm*> openForms() {
+    QList<TKorvantaForm*> forms;
+    const IKorvantaFormWindows* windows = KorvantaFormHelper().Windows;
+    if (!windows)
+        return forms;
+    for (QObject* window : windows->UserFormWindows())
+        if (TKorvantaForm* form = windows->FormOfWindow(window); form && !forms.contains(form))
+            forms.append(form);
+    return forms;
+}
+
+// The client's part of the program centre's trees: under the application's node one node per open
+// form with its module and window programs, and the form's controls with their events below it
+// (FillKomponenten). A form without a written program leaves no node among the used ones.
+void fillProgramCentre(TVirtualStringTree* Tv, TVirtualStringTree* TvVerwendet, PVirtualNode Root,
+                       PVirtualNode RootVerwendet) {
+    auto* centre = qobject_cast<userforms::TfrmMDIProgramCenter*>(Tv->window());
+    if (!centre)
+        return;
+    for (TKorvantaForm* form : openForms()) {
+        const QString name = form->Name().toQString();
+        PVirtualNode node = centre->CreateNode(Tv, Root, name, ImageIndexForm, nullptr, form, cetNone, false);
+        PVirtualNode used =
+            centre->CreateNode(TvVerwendet, RootVerwendet, name, ImageIndexForm, nullptr, form, cetNone, false);
+        const auto add = [&](TProgram* Program, const QString& Caption, bool IsModul) {
+            if (!Program || Program->Hide())
+                return;
+            Program->ReadOnly = false;
+            const TComponentEventType event = Program->ComponentEventType;
+            centre->CreateNode(Tv, node, Caption, ImageIndexDocuments, Program, nullptr, event, IsModul);
+            if (!Program->Source().isEmpty())
+                centre->CreateNode(TvVerwendet, used, Caption, ImageIndexDocuments, Program, nullptr, event,
+                                   IsModul);
+        };
+        add(form->Modul(), QStringLiteral("Modul"), true);
+        for (const char* event : ProgramCentreFormEvents)
+            if (auto* program = form->property(event).value<TProgram*>())
+                add(program, ComponentEventTypeTexts[std::clamp(int(program->ComponentEventType), 0, ComponentEventTypeCount - 1)].toString(),
+                    false);
+        centre->FillKomponenten(form, node, used);
+        if (used->ChildCount() == 0)
+            TvVerwendet->DeleteNode(used);
+    }
+}
+
 } // namespace
+
+void RefreshProgramCentreForms() {
+    userforms::TfrmMDIProgramCenter* centre = UserFormsAppManager().ProgramCenter();
+    if (!centre)
+        return;
+    // After the window that opened or went has settled; a centre closed meanwhile is not asked.
+    QTimer::singleShot(0, centre, [centre] { centre->FillTv(); });
+}
 
 int TKorvantaFormDesigner::GetMDIBerichteIsEditModeCount() const {
     return UserFormsAppManager().GetMDIBerichteIsEditModeCount();
@@ -110,8 +181,15 @@ void StartFormDesigner(TCustomForm* ParentForm, TActionList* ActionList) {
     glue.OnGetUserForms = [](QObject*, TUserForms*& UserForms) {
         UserForms = KorvantaFormHelper().OnGetUserForms();
     };
-    glue.OnGetProgrammCenterInfos = [](QObject*, TUserForms*& UserForms, QString&) {
+    glue.OnGetProgrammCenterInfos = [](QObject*, TUserForms*& UserForms, QString& AppName) {
         UserForms = KorvantaFormHelper().OnGetUserForms();
+        AppName = ApplicationTitle;
+    };
+    glue.OnFillApplicationEvents = fillProgramCentre;
+    // "Ausführen" on a form's module runs it as the form's window would, through the trust gate.
+    glue.OnRunModul = [](QObject*, TProgram* Modul) {
+        if (TUserForm* form = userforms::TfrmMDIProgramCenter::GetUserFormOverProgram(Modul))
+            KorvantaFormHelper().RunBerichteModul(form, false);
     };
     EventHandler().OnFillSyntaxParser = [](QObject* Sender, QObject* SynGeneralSynEx) {
         UserFormsAppManager().FillInterRunKeywordsToSyntaxParser(Sender, SynGeneralSynEx);
@@ -139,6 +217,8 @@ void StopFormDesigner() {
     EventHandler().OnSynCompletionProposalOnBeforeDropDown = nullptr;
     glue.OnGetUserForms = nullptr;
     glue.OnGetProgrammCenterInfos = nullptr;
+    glue.OnFillApplicationEvents = nullptr;
+    glue.OnRunModul = nullptr;
     WindowManager().OnOpenWindow = nullptr;
     WindowManager().OnExecuteWindow = nullptr;
     WindowManager().OnCloseWindow = nullptr;

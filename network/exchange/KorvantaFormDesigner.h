@@ -36,9 +36,14 @@ public:
 // OnFillSyntaxParser to both keyword fillers and its completion hook to the glue's, the glue's form lists to
 // the helper's, makes the glue the helper's designer, loads the keyword file when the keyword table is empty,
 // creates the three actions in ActionList (owner ParentForm) and puts the designer's keys behind the global
-// shortcuts. The program centre's three hooks stay unbound.
+// shortcuts. The program centre opens named after the program (ApplicationTitle) and lists the forms whose
+// windows are open, each with its module, window programs and controls; its "Ausführen" runs a form's
+// module through the helper. Its tabs keep the centre's own captions and templates.
 void StartFormDesigner(TCustomForm* ParentForm, TActionList* ActionList);
 // Undoes the bindings and the key hook; the tool windows stay as they are.
 void StopFormDesigner();
+// Refills an open program centre's trees once the events in hand are handled: a form window opened or
+// went. Nothing without a centre.
+void RefreshProgramCentreForms();
 
 } // namespace korvanta

@@ -707,7 +707,8 @@ bool TKorvantaFormHelper::CheckConfirmation(TKorvantaForm* Form) {
         return true;
     const int index = Form->KorvantaFormTransfers()->Count() - 1;
     TKorvantaFormTransfer& transfer = *Form->KorvantaFormTransfers()->GetItem(index);
-    if (transfer.ReceiverID() != Mandanten().DefaultKorvantaID() || !transfer.WantConfirmation() ||
+    // A received form is its receiving tenant's (its owner); only a sending to it is confirmed here.
+    if (transfer.ReceiverID() != Form->OwnerID() || !transfer.WantConfirmation() ||
         transfer.ConfirmedAt() >= 1)
         return true;
     const QString question = QStringLiteral("Der Absender erwartet eine Lesebestätigung!\r\n"

@@ -1,6 +1,7 @@
 #include "exchange/KorvantaFormRoad.h"
 
 #include "DBEngine.h"
+#include "FormSenderTrust.h"
 #include "ImageManagerUtils.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
@@ -13,6 +14,7 @@
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
+#include "text/StringUtils.h"
 #include "text/WMisc.h"
 #include "transfer/ArchivManager.h"
 
@@ -76,6 +78,19 @@ TKorvantaFormOwner DefaultKorvantaFormOwner() {
     return {Mandanten().DefaultKorvantaID(), Mandanten().DefaultBSNR(), Mandanten().DefaultLANR()};
 }
 
+TKorvantaFormOwner KorvantaFormOwnerOf(const AnsiString& KorvantaID) {
+    const TMandant* mandant = KorvantaID.isEmpty() ? nullptr : Mandanten().MandantOfKorvantaID(KorvantaID);
+    if (!mandant)
+        return DefaultKorvantaFormOwner();
+    // The doctor number as the default tenant's: its first user's.
+    const TUsers* users = mandant->Users();
+    return {mandant->KorvantaID(), mandant->BSNR(), users->Count() > 0 ? users->Items(0)->LANR() : AnsiString()};
+}
+
+TKorvantaFormOwner KorvantaFormReceiverOwner(const TTransferDocument& Document) {
+    return KorvantaFormOwnerOf(Document.KorvantaReceiverID());
+}
+
 TKorvantaForm* CopyKorvantaFormForPatient(const TKorvantaForm* Template, TKorvantaForms* PatientForms,
                                           int PatientInc, const AnsiString& GroupID,
                                           const TKorvantaFormOwner& Owner) {
@@ -87,7 +102,9 @@ TKorvantaForm* CopyKorvantaFormForPatient(const TKorvantaForm* Template, TKorvan
     form->SetKorvantaID(CreateGUIDHex());
     form->SetInheritedID(Template->KorvantaID());
     form->SetPatientInc(PatientInc);
-    korvantaFormRoadSetOwner(form, Owner);
+    // A received form's trust is its receiving tenant's, in every copy.
+    if (!IsFormReceived(Template))
+        korvantaFormRoadSetOwner(form, Owner);
     form->SetGroupID(GroupID);
     if (!korvantaFormRoadFileWithPatient(PatientInc, form)) {
         delete form;
@@ -229,7 +246,7 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
     form->SetEmpfangen();
     form->SetPatientInc(Document->TransferPatient()->DBInc());
     if (TKorvantaFormTransfer* newest = korvantaFormRoadNewestTransfer(form.get());
-        newest && newest->ReceiverID() == Owner.KorvantaID) {
+        newest && SameTextA(newest->ReceiverID(), Owner.KorvantaID)) {
         newest->SetReceived(korvantaFormRoadNow());
         Document->SetWantConfirmation(newest->WantConfirmation());
         if (newest->WantConfirmation())

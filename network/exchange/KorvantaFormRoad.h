@@ -15,18 +15,24 @@ namespace korvanta {
 
 class TTransferDocument;
 
-// The tenant that owns the copies this client makes and receives: the default tenant.
+// The tenant that owns a form: the default tenant for the copies this client makes, the receiving
+// tenant for a form received; trust in a form's sender is that tenant's.
 struct TKorvantaFormOwner {
     AnsiString KorvantaID;
     AnsiString BSNR;
     AnsiString LANR;
 };
 TKorvantaFormOwner DefaultKorvantaFormOwner();
+// The tenant with that network id (letter case aside); the default tenant when none has it.
+TKorvantaFormOwner KorvantaFormOwnerOf(const AnsiString& KorvantaID);
+// The tenant a received document is addressed to: its receiver id matched against the tenants, the
+// default tenant when none matches.
+TKorvantaFormOwner KorvantaFormReceiverOwner(const TTransferDocument& Document);
 
 // A copy of Template in PatientForms for the patient's row PatientInc, filed under GroupID: the
 // template's properties without its sendings, a new KorvantaID, InheritedID the template's, owned
-// by Owner; the patient store adds its row (DBInc) and writes its file. Null, the list unchanged,
-// when the store refuses it (reported there).
+// by Owner (a copy of a received form stays its receiver's); the patient store adds its row (DBInc)
+// and writes its file. Null, the list unchanged, when the store refuses it (reported there).
 TKorvantaForm* CopyKorvantaFormForPatient(const TKorvantaForm* Template, TKorvantaForms* PatientForms,
                                           int PatientInc, const AnsiString& GroupID,
                                           const TKorvantaFormOwner& Owner);

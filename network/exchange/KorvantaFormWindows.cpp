@@ -1,6 +1,7 @@
 #include "exchange/KorvantaFormWindows.h"
 
 #include "exchange/KorvantaForm.h"
+#include "exchange/KorvantaFormDesigner.h"
 #include "model/UserForm.h"
 #include "window/MDIBerichtFrm.h"
 
@@ -85,6 +86,9 @@ QObject* OpenKorvantaFormWindow(TKorvantaForm* Form, bool Design) {
     window->Show();
     if (helper.Windows)
         helper.Windows->RepaintFormsPanel();
+    // The program centre lists the forms whose windows are open.
+    RefreshProgramCentreForms();
+    QObject::connect(window, &QObject::destroyed, [] { RefreshProgramCentreForms(); });
     return window;
 }
 

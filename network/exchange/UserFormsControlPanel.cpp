@@ -30,6 +30,7 @@
 #include "exchange/KorvantaFormRoad.h"
 #include "exchange/KorvantaFormTransfer.h"
 #include "forms/Application.h"
+#include "interpreter/FormTrustGate.h"
 #include "os/ShellManager.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
@@ -65,14 +66,14 @@ constexpr TColor UserFormsControlPanelColor = 16102672;
 constexpr int UserFormsControlPanelMinWidth = 30;
 constexpr int UserFormsControlPanelMaxWidth = 500;
 
-// A form sent to this practice keeps the picture of its newest transfer's state: confirmation wanted,
-// then confirmed.
+// A form sent to its owning tenant keeps the picture of its newest transfer's state: confirmation
+// wanted, then confirmed.
 void userFormsControlPanelMarkConfirmation(TKorvantaForm* Form) {
     const TKorvantaFormTransfers* transfers = Form->KorvantaFormTransfers();
     if (transfers->Count() == 0)
         return;
     const TKorvantaFormTransfer* newest = transfers->GetItem(transfers->Count() - 1);
-    if (!SameTextA(newest->ReceiverID(), Mandanten().DefaultKorvantaID()))
+    if (!SameTextA(newest->ReceiverID(), Form->OwnerID()))
         return;
     if (newest->WantConfirmation())
         Form->SetFormImageIndex(ImageIndexFormBlueView);
@@ -185,9 +186,14 @@ void TUserFormsControlPanel::freeControls() {
 
 void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
     freeControls();
-    if (!aVisible || !FParentWindow)
-        return;
+    if (aVisible && FParentWindow)
+        buildControls();
+    // What lies beside the panel takes the room the panel now takes or gave back.
+    if (OnPanelResize)
+        OnPanelResize(MainPanel);
+}
 
+void TUserFormsControlPanel::buildControls() {
     SplitterLeft = new TSplitter(FParentWindow);
     SplitterLeft->SetName(QStringLiteral("SplitterLeft"));
     SplitterLeft->SetParent(FParentWindow);
@@ -199,6 +205,14 @@ void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
 
     MainPanel = new TPanel(FParentWindow);
     MainPanel->SetName(QStringLiteral("MainPanel"));
+    // Before the panel is sized and aligned: its first size reaches the host as every later one.
+    MainPanel->OnResize = [this](QObject*) {
+        SetWidth(MainPanel->Width());
+        if (PageControl)
+            PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
+        if (OnPanelResize)
+            OnPanelResize(MainPanel);
+    };
     MainPanel->SetParent(FParentWindow);
     MainPanel->SetText(QString());
     MainPanel->SetBevelInner(vcl::TBevelCut::bvNone);
@@ -234,12 +248,6 @@ void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
     TabSheetKorvantaForms->SetText(QStringLiteral("Install. Formulare"));
     TvKorvantaForms = createTv(QStringLiteral("TvKorvantaForms"), TabSheetKorvantaForms);
 
-    MainPanel->OnResize = [this](QObject*) {
-        SetWidth(MainPanel->Width());
-        PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
-        if (OnPanelResize)
-            OnPanelResize(MainPanel);
-    };
     FillTvUserForms();
     FillTvKorvantaForms();
     for (TVirtualStringTree* tv : {TvUserForms, TvKorvantaForms})
@@ -837,8 +845,22 @@ void TUserFormsControlPanel::actSendFormExecute() {
 
 void TUserFormsControlPanel::actTrustSenderExecute() {
     TBaseVirtualTree* tv = LastSelectedTv;
-    if (TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr; form && IsFormReceived(form))
-        FormSenderTrust().SetTrusted(this, form->OwnerID(), form->ReceivedFromID(), true);
+    TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!form || !IsFormReceived(form))
+        return;
+    // Without the right the trust store refuses and says why; there is nothing to ask.
+    if (TFormSenderTrust::MayChange(this)) {
+        const QString question =
+            QStringLiteral("Den Formularen von %1 (Korvanta-ID %2) für %3 vertrauen?\r\n\r\nIhre Programme "
+                           "laufen dann mit Ihren Rechten: Sie können Dateien lesen und schreiben, Programme "
+                           "starten und Daten versenden.\r\n\r\nDie Identität des Absenders ist die, die der "
+                           "Praxis-Server meldet; der Client kann sie nicht selbst prüfen.")
+                .arg(FormTrustGate().SenderName(form), form->ReceivedFromID().toQString(),
+                     Mandanten().DisplayMandantOfKorvantaID(form->OwnerID()).toQString());
+        if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtConfirmation) != mrYes)
+            return;
+    }
+    FormSenderTrust().SetTrusted(this, form->OwnerID(), form->ReceivedFromID(), true);
 }
 
 void TUserFormsControlPanel::actDistrustSenderExecute() {

@@ -95,15 +95,15 @@ public:
     TCanEvent OnCanSendKorvantaForm;
     // After "Formular versenden" filed its sendings: the record entries of the sent forms are new.
     TNotifyEvent OnKorvantaFormsSent;
-    // After the panel's width changed (a drag of its splitter, a restore): the host lays out what
-    // lies beside it.
+    // After the panel was built, freed or changed its width (a drag of its splitter, a restore):
+    // the host lays out what lies beside it. The sender is the panel, none while it is hidden.
     TNotifyEvent OnPanelResize;
 
     // Stores the window the panel is built in, the settings store of the trees' layouts (may be
     // null), the action list and the page control's place.
     void Initialisize(ControlCore* aParentWindow, TFileRegistry* aFileRegistry, TActionList* aActionList,
                       int aPageControlTop, int aPageControlHeight);
-    // Frees the controls and, when aVisible, builds them again.
+    // Frees the controls and, when aVisible, builds them again; then OnPanelResize.
     void UpdatePanel(bool aVisible);
 
     // Rebuild one tree from the managers.
@@ -201,6 +201,7 @@ public:
 private:
     void freeControls();
     TKorvantaFormGroups* GroupsOfTv(TBaseVirtualTree* Tv) const;
+    void buildControls();
     TVirtualStringTree* createTv(const QString& Name, TTabSheet* Sheet);
     void popupMenuTvsPopup();
     void addFolderMenuItems(TMenuItem* Parent, TKorvantaFormGroups* Groups, const QString& Prefix,

@@ -4,6 +4,7 @@
 #include "TransferDocument.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/SafeFileWrite.h"
+#include "os/UniqueFileWrite.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/Globals.h"
@@ -40,12 +41,40 @@ QString archivFolder(const AnsiString& Option) {
     return folder;
 }
 
-bool archivWrite(const QString& FileName, const QByteArray& Data, const QString& Operation) {
+void archivRefused(const QString& FileName, const QString& Operation) {
+    Report(ptError, QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... Die Datei ") + FileName +
+                        QStringLiteral(" gehört zu einem anderen Dokument und wird nicht ersetzt!"));
+}
+
+// Writes a document's file under a name chosen free: a file already there with the same bytes is
+// this document's (delivered again) and stays; any other is refused, never replaced.
+bool archivWriteNew(const QString& FileName, const QByteArray& Data, const QString& Operation) {
     QString error;
-    if (WriteFileAtomic(FileName, Data, false, &error))
+    switch (WriteNewFile(FileName, Data, false, true, &error)) {
+    case TNewFileResult::Written:
+    case TNewFileResult::SameBytes:
         return true;
-    Report(ptError, QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... ") + error);
+    case TNewFileResult::Taken:
+        archivRefused(FileName, Operation);
+        return false;
+    case TNewFileResult::Failed:
+        break;
+    }
+    Report(ptError, QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... ") + FileName +
+                        QStringLiteral(": ") + error);
     return false;
+}
+
+// Writes Data into Folder under the first numbered name of Base and Extension that is free there or
+// holds these bytes; the name, or empty (reported).
+QString archivWriteUnique(const QString& Folder, const QString& Base, const QString& Extension,
+                          const QByteArray& Data, bool ReuseSameBytes, const QString& Operation) {
+    QString error;
+    const QString name = WriteUniqueFile(Folder, Base, Extension, Data, false, ReuseSameBytes, &error);
+    if (name.isEmpty())
+        Report(ptError, QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... ") + Folder +
+                            QLatin1Char('/') + Base + Extension + QStringLiteral(": ") + error);
+    return name;
 }
 
 bool archivForceFolder(const QString& Folder, const QString& Operation) {
@@ -56,11 +85,40 @@ bool archivForceFolder(const QString& Folder, const QString& Operation) {
     return false;
 }
 
-// The content's name: id, "-", index, ".", extension, each part of the sender made safe.
-QString archivContentName(const TTransferDocument& d) {
-    return KorvantaSafeFileNamePart(d.DocumentKorvantaID().toQString()) + QLatin1Char('-') +
-           QString::number(d.AttachmentIndex()) + QLatin1Char('.') +
-           KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString());
+// The content's name: id, "-", index, ".", extension, each part of the sender made safe; the
+// number of a taken name goes before the extension.
+struct TArchivContentName {
+    QString Base;
+    QString Extension;
+};
+
+TArchivContentName archivContentName(const TTransferDocument& d) {
+    return {KorvantaSafeFileNamePart(d.DocumentKorvantaID().toQString()) + QLatin1Char('-') +
+                QString::number(d.AttachmentIndex()),
+            QLatin1Char('.') + KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString())};
+}
+
+// The folders that hold a received document's content under one name, since its row keeps one
+// name for all (the import folder, its redundant copy, the global documents folder).
+QStringList archivContentFolders() {
+    QStringList folders;
+    for (const AnsiString& option : {Options().KorvantaImportFolder(), Options().KorvantaImportFolderRedundance(),
+                                     Options().DocumentsFolder()}) {
+        const QString folder = archivFolder(option);
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+// The name of a received document's content: the first numbered name that none of its folders
+// holds for another file. Empty (reported) when none is left.
+QString archivReceivedContentName(const TTransferDocument& d, const QString& Folder, const QString& Operation) {
+    const TArchivContentName name = archivContentName(d);
+    const QString free = FreeFileName(archivContentFolders(), name.Base, name.Extension, d.DocumentData(), true);
+    if (free.isEmpty())
+        archivRefused(Folder + QLatin1Char('/') + name.Base + name.Extension, Operation);
+    return free;
 }
 
 void archivException(const QString& Operation, const std::exception& e) {
@@ -100,14 +158,15 @@ TArchivManager& ArchivManager() {
 QString KorvantaSafeFileNamePart(const QString& Part) {
     QString result;
     result.reserve(Part.size());
-    for (const QChar c : Part) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"\\/:*?\"<>|").contains(c))
-            continue;
-        result.append(c);
+    for (qsizetype i = 0; i < Part.size(); ++i) {
+        const QChar c = Part[i];
+        // "%" too, so that no two parts give one name; a leading "." so that none is hidden, "." or "..".
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"\\/:*?\"<>|%").contains(c) ||
+            (i == 0 && c == QLatin1Char('.')))
+            result += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            result.append(c);
     }
-    // Removing one ".." can join two dots into another.
-    while (result.contains(QLatin1String("..")))
-        result.replace(QLatin1String(".."), QString());
     return result;
 }
 
@@ -137,15 +196,17 @@ bool TArchivManager::archiveOutgoing(TTransferDocument& TransferDocument, const 
                             QStringLiteral(" kann nicht erstellt werden!"));
         return false;
     }
-    const QString name = archivContentName(TransferDocument);
+    // The folder is new: its files are this document's alone.
+    const TArchivContentName content = archivContentName(TransferDocument);
+    const QString name = content.Base + content.Extension;
     TransferDocument.SetArchiveFileName(AnsiString(name));
     const QString id = KorvantaSafeFileNamePart(TransferDocument.DocumentKorvantaID().toQString());
-    if (!archivWrite(folder + QLatin1Char('/') + name, TransferDocument.DocumentData(), Operation))
+    if (!archivWriteNew(folder + QLatin1Char('/') + name, TransferDocument.DocumentData(), Operation))
         return false;
-    if (WithRequest &&
-        !archivWrite(folder + QLatin1Char('/') + id + QLatin1Char('-') +
-                         QString::number(TransferDocument.AttachmentIndex()) + QStringLiteral(".xml"),
-                     TransferDocument.XMLData(), Operation))
+    // A content of the extension "xml" has the request text's name: that one then takes a number.
+    if (WithRequest && archivWriteUnique(folder, content.Base, QStringLiteral(".xml"), TransferDocument.XMLData(),
+                                         false, Operation)
+                           .isEmpty())
         return false;
     if (!TransferDocument.SaveToFile(folder + QLatin1Char('/') + id + QStringLiteral(".Bin")))
         return false;
@@ -185,11 +246,14 @@ bool TArchivManager::DoArchiveKorvantaXMLImportDocument(TTransferDocument* Trans
         [&](const QString& folder) {
             if (!archivForceFolder(folder, operation))
                 return false;
-            const QString name =
-                KorvantaSafeFileNamePart(TransferDocument->DocumentKorvantaID().toQString()) +
-                QStringLiteral(".xml");
+            // Each delivery's answer is kept: one of the same bytes stays, another takes a number.
+            const QString name = archivWriteUnique(
+                folder, KorvantaSafeFileNamePart(TransferDocument->DocumentKorvantaID().toQString()),
+                QStringLiteral(".xml"), TransferDocument->XMLData(), true, operation);
+            if (name.isEmpty())
+                return false;
             TransferDocument->SetArchiveXMLFileName(AnsiString(name));
-            return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->XMLData(), operation);
+            return true;
         });
 }
 
@@ -201,14 +265,16 @@ bool TArchivManager::DoArchiveKorvantaImportDocument(TTransferDocument* Transfer
             const TTransferDocument& d = *TransferDocument;
             if (!archivForceFolder(folder, operation))
                 return false;
-            const QString name = archivContentName(d);
+            const QString name = archivReceivedContentName(d, folder, operation);
+            if (name.isEmpty())
+                return false;
             TransferDocument->SetArchiveFileName(AnsiString(name));
-            if (!archivWrite(folder + QLatin1Char('/') + name, d.DocumentData(), operation))
+            if (!archivWriteNew(folder + QLatin1Char('/') + name, d.DocumentData(), operation))
                 return false;
 
             const QString redundant = archivFolder(Options().KorvantaImportFolderRedundance());
             if (!redundant.isEmpty() && archivForceFolder(redundant, operation))
-                archivWrite(redundant + QLatin1Char('/') + name, d.DocumentData(), operation);
+                archivWriteNew(redundant + QLatin1Char('/') + name, d.DocumentData(), operation);
 
             if (Options().ExportToStarcArchiv())
                 archiveOutside(d, operation);
@@ -223,9 +289,11 @@ bool TArchivManager::DoArchiveDocumentInGlobalFolder(TTransferDocument* Transfer
         "Das globale Dokumenten-Verzeichnis ist nicht festgelegt!", [&](const QString& folder) {
             if (!archivForceFolder(folder, operation))
                 return false;
-            const QString name = archivContentName(*TransferDocument);
+            const QString name = archivReceivedContentName(*TransferDocument, folder, operation);
+            if (name.isEmpty())
+                return false;
             TransferDocument->SetArchiveFileName(AnsiString(name));
-            return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->DocumentData(), operation);
+            return archivWriteNew(folder + QLatin1Char('/') + name, TransferDocument->DocumentData(), operation);
         });
 }
 
@@ -243,13 +311,16 @@ void TArchivManager::archiveOutside(const TTransferDocument& d, const QString& O
     QString practice = d.SenderDerudi()->DerudiName().toQString();
     for (const QChar c : separator)
         practice.remove(c);
-    const QString name = KorvantaSafeFileNamePart(p.Nachname().toQString()) + separator +
+    // Two findings of one practice for one patient share the name: the second takes a number.
+    const QString base = KorvantaSafeFileNamePart(p.Nachname().toQString()) + separator +
                          KorvantaSafeFileNamePart(p.Vorname().toQString()) + separator +
                          FormatDateTime(QStringLiteral("yyyymmdd"), p.Geburtsdatum()) + separator +
                          KorvantaSafeFileNamePart(p.Geschlecht().toQString()) + separator +
-                         QStringLiteral("Externer Befund von ") + KorvantaSafeFileNamePart(practice) +
-                         QLatin1Char('.') + KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString());
-    if (archivWrite(starc + QLatin1Char('/') + name, d.DocumentData(), Operation))
+                         QStringLiteral("Externer Befund von ") + KorvantaSafeFileNamePart(practice);
+    if (!archivWriteUnique(starc, base,
+                           QLatin1Char('.') + KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString()),
+                           d.DocumentData(), true, Operation)
+             .isEmpty())
         Report(ptInfo, QStringLiteral("Dokument an STARC-Import übergeben..."));
 }
 
@@ -272,20 +343,24 @@ bool TArchivManager::DoArchiveImportGDT(const QString& FileName) {
                                    FormatDateTime(QStringLiteral("yyyy"), now) + QLatin1Char('_') +
                                    QStringLiteral("%1").arg(CalcWeekOfYear(now), 2, 10, QLatin1Char('0'));
             ForceFolder(folder);
-            const QString target = folder + QLatin1Char('/') +
-                                   FormatDateTime(QStringLiteral("yyyy_mm_dd_hh_nn_ss"), now) +
-                                   QLatin1Char('_') + QFileInfo(FileName).fileName();
-            errno = 0;
-            if (CopyFile(FileName, target)) {
+            // Two calls of one second with the same file name keep a copy each.
+            const QFileInfo source(ResolveFileNameCase(FileName));
+            const QString base =
+                FormatDateTime(QStringLiteral("yyyy_mm_dd_hh_nn_ss"), now) + QLatin1Char('_') + source.completeBaseName();
+            const QString extension = source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix();
+            QString error;
+            const QString target = source.isFile() ? CopyToUniqueFile(source.filePath(), folder, base, extension, &error)
+                                                   : QString();
+            if (!target.isEmpty()) {
                 Report(ptInfo, QStringLiteral("GDT-Datei ") + FileName + QStringLiteral(" wird nach ") +
                                    target + QStringLiteral(" archiviert..."));
                 result = true;
             } else {
-                const int error = errno ? errno : ENOENT;
-                Report(ptError, QStringLiteral("GDT-Datei ") + FileName +
-                                    QStringLiteral(" kann nicht nach ") + target +
-                                    QStringLiteral(" archiviert werden! ") +
-                                    QString::fromLocal8Bit(std::strerror(error)));
+                if (error.isEmpty())
+                    error = QString::fromLocal8Bit(std::strerror(ENOENT));
+                Report(ptError, QStringLiteral("GDT-Datei ") + FileName + QStringLiteral(" kann nicht nach ") +
+                                    folder + QLatin1Char('/') + base + extension +
+                                    QStringLiteral(" archiviert werden! ") + error);
             }
         } catch (const std::exception& e) {
             archivException(QStringLiteral("DoArchiveImportGDT"), e);

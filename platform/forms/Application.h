@@ -2,6 +2,10 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class QObject;
+
 namespace korvanta {
 
 class TCustomForm;
@@ -21,9 +25,17 @@ public:
     void Terminate();
     bool Terminated() const { return m_Terminated; }
 
+    // How long a shown hint stays, in milliseconds; -1 (at start) leaves it to Qt (about 10 s).
+    // Setting it makes every widget's tooltip stay that long, unless the widget set a time of its
+    // own; the program's own hints (the trees') ask for it when they show.
+    int HintHidePause() const { return m_HintHidePause; }
+    void SetHintHidePause(int Value);
+
 private:
     QPointer<TCustomForm> m_MainForm;
     bool m_Terminated = false;
+    int m_HintHidePause = -1;
+    std::unique_ptr<QObject> m_HintFilter;
 };
 
 TApplication& Application();

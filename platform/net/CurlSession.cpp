@@ -14,6 +14,10 @@
 
 #include <cstring>
 
+#include <cstddef>
+
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,10 +48,17 @@ struct TCurlCallbacks {
         // Only the protocol's lines: libcurl's own remarks, payloads and TLS records are dropped.
         if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
             static_cast<TCurlSession*>(session)->onTrace(type == CURLINFO_HEADER_OUT, data, size);
-        // The one remark that tells that a connection stands, for the idle watch.
+        // The remarks that tell that a connection stands (for the idle watch; the first one of a
+        // connection through SOCKS is the one to the proxy), and how far its SOCKS handshake went.
         else if (type == CURLINFO_TEXT && size >= 13 && std::memcmp(data, "Connected to ", 13) == 0)
             static_cast<TCurlSession*>(session)->onConnected();
+        else if (type == CURLINFO_TEXT && size >= 18 && std::memcmp(data, "SOCKS5 connect to ", 18) == 0)
+            static_cast<TCurlSession*>(session)->onSocksRemark(data, size);
         return 0;
+    }
+    static int prerequest(void* session, char*, char*, int, int) {
+        static_cast<TCurlSession*>(session)->onPrerequest();
+        return CURL_PREREQFUNC_OK;
     }
     static size_t header(char* data, size_t size, size_t count, void* session) {
         static_cast<TCurlSession*>(session)->onHeader(data, size * count);
@@ -192,6 +203,8 @@ void TCurlSession::trace(const QString& maskedText) {
     TraceTransfer(maskedText);
     if (m_traceFile)
         m_traceFile->Write(maskedText);
+    if (OnTrace)
+        queue({TEvent::Trace, maskedText, {}});
 }
 
 curl_slist* TCurlSession::CommandList(const QStringList& items) {
@@ -222,6 +235,7 @@ void TCurlSession::Start(const TSetup& setup) {
     m_localError.clear();
     m_tooLarge = false;
     m_lastProgress = {};
+    m_socksPhase = TSocksPhase::None;
     if (!configure(setup))
         return;
     if (!CurlMulti().Add(this)) {
@@ -358,6 +372,8 @@ void TCurlSession::applyPins() {
         curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &TCurlCallbacks::header);
         curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &TCurlCallbacks::prerequest);
+        curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
     }
     // libcurl's trace goes to our handler only, which keeps the protocol lines, masked.
     curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
@@ -400,6 +416,16 @@ void TCurlSession::finished(int curlCode) {
     curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sent);
     m_curlResult = curlCode;
     m_responseCode = responseCode;
+    // A login the SOCKS server refused (or that it wanted and did not get) ends the handshake.
+    if (curlCode != CURLE_OK && m_socksPhase == TSocksPhase::LoggingIn) {
+        long proxyError = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_PROXY_ERROR, &proxyError);
+        if (proxyError == CURLPX_USER_REJECTED || proxyError == CURLPX_NO_AUTH ||
+            proxyError == CURLPX_SEND_AUTH || proxyError == CURLPX_RECV_AUTH ||
+            proxyError == CURLPX_LONG_USER || proxyError == CURLPX_LONG_PASSWD)
+            queue({TEvent::Socks, QString(), {}, TCurlSocksStep::LoginRefused});
+    }
+    m_socksPhase = TSocksPhase::None;
     m_bytesReceived = received;
     m_bytesSent = sent;
     if (curlCode == CURLE_OK) {
@@ -524,10 +550,11 @@ void TCurlSession::onTrace(bool sent, const char* data, size_t size) {
         const QString masked = sent ? m_masker.Sent(text) : m_masker.Received(text);
         if (!sent)
             m_lastResponse = masked;
-        trace(prefix + masked);
         // HTTP's received lines come through the header callback, with the ends of the headers.
         if (sent || m_protocol != TCurlProtocol::Http)
             queue({sent ? TEvent::Command : TEvent::Response, masked, {}});
+        // After the line's own event: the trace tells what went out, once it went.
+        trace(prefix + masked);
     }
     if (sent && m_protocol == TCurlProtocol::Http)
         queue({TEvent::HeaderSent, QString(), {}});
@@ -552,6 +579,11 @@ int TCurlSession::onOpenSocket(int family, int type, int protocol) {
         ++m_socketsOpened;
         if (m_protocol == TCurlProtocol::Http)
             queue({TEvent::Connecting, QString(), {}});
+        // A new connection through SOCKS: its first step is the one to the proxy.
+        if (m_socks != TCurlSocks::None) {
+            m_socksPhase = TSocksPhase::Connecting;
+            m_socksSocket = socket;
+        }
     }
     // A connection being set up has the connect time-out.
     if (m_idleTimer.isActive())
@@ -562,6 +594,43 @@ int TCurlSession::onOpenSocket(int family, int type, int protocol) {
 void TCurlSession::onConnected() {
     if (m_idleTimer.isActive())
         m_idleTimer.start(m_idleMs);
+    if (m_socksPhase != TSocksPhase::Connecting)
+        return;
+    if (m_socks == TCurlSocks::Login) {
+        m_socksPhase = TSocksPhase::LoggingIn;
+        queue({TEvent::Socks, QString(), {}, TCurlSocksStep::LoginStart});
+    } else {
+        m_socksPhase = TSocksPhase::Granting;
+    }
+}
+
+void TCurlSession::onSocksRemark(const char*, size_t) {
+    if (m_socksPhase != TSocksPhase::LoggingIn)
+        return;
+    // libcurl says this once the login is through, just before it asks the proxy for the
+    // connection, and says nothing of the login itself: what the proxy sent so far does. Its
+    // choice of method is 2 bytes, the login's answer 2 more (RFC 1928, 1929); a proxy that chose
+    // "no login" sent the first 2 only.
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    const bool known =
+        ::getsockopt(m_socksSocket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+        length >= socklen_t(offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received);
+    const bool loggedIn = !known || info.tcpi_bytes_received > 2;
+    queue({TEvent::Socks,
+           QString(),
+           {},
+           loggedIn ? TCurlSocksStep::LoginDone : TCurlSocksStep::LoginNotRequired});
+    m_socksPhase = TSocksPhase::Granting;
+}
+
+void TCurlSession::onPrerequest() {
+    // A reused connection went through no SOCKS handshake now.
+    if (m_socksPhase == TSocksPhase::LoggingIn)
+        queue({TEvent::Socks, QString(), {}, TCurlSocksStep::LoginDone});
+    if (m_socksPhase == TSocksPhase::LoggingIn || m_socksPhase == TSocksPhase::Granting)
+        queue({TEvent::Socks, QString(), {}, TCurlSocksStep::Granted});
+    m_socksPhase = TSocksPhase::None;
 }
 
 void TCurlSession::dropAfterFailure() {
@@ -641,6 +710,12 @@ void TCurlSession::deliver() {
             break;
         case TEvent::DownloadHeld:
             call("OnDownloadHeld", OnDownloadHeld);
+            break;
+        case TEvent::Trace:
+            call("OnTrace", OnTrace, event.Text);
+            break;
+        case TEvent::Socks:
+            call("OnSocksStep", OnSocksStep, event.Step);
             break;
         }
         if (!self)

@@ -32,6 +32,13 @@ enum class TCurlProtocol { Ftp, Smtp, Pop3, Http };
 // ("ftps", "smtps", "pop3s") speaks TLS from the first byte instead.
 enum class TCurlTls { Off, WhenOffered, Required };
 
+// A SOCKS proxy before a session's connections, as far as the session tells its steps.
+enum class TCurlSocks { None, Plain, Login };
+
+// The steps of a new connection through a SOCKS proxy: the login offered (SOCKS 5 with a user),
+// its outcome, and the proxy's grant of the connection to the server.
+enum class TCurlSocksStep { LoginStart, LoginDone, LoginNotRequired, LoginRefused, Granted };
+
 struct TCurlProgress {
     qint64 DownloadNow = 0;
     qint64 DownloadTotal = 0;
@@ -109,6 +116,9 @@ public:
     // OnDownloadHeld tells once that some are waiting. Releasing lets them through. For an owner
     // that must tell the answer's header before its body reaches the device.
     void HoldDownload(bool hold);
+    // The SOCKS proxy that the next commands' connections go through (the caller sets it as
+    // libcurl's proxy in its setup), for OnSocksStep; None by default.
+    void SetSocks(TCurlSocks socks) { m_socks = socks; }
     // A line of the connection that the session did not see itself (a client's own socket), to
     // the trace log and the trace file; masked already.
     void TraceLine(const QString& maskedText) { trace(maskedText); }
@@ -162,15 +172,31 @@ public:
     std::function<void()> OnHeaderSent;
     std::function<void(const QString& line)> OnHeaderLine;
     std::function<void()> OnDownloadHeld;
+    // Each line of the trace (the protocol lines as they went and came, masked, and a failure's),
+    // when set.
+    std::function<void(const QString& maskedLine)> OnTrace;
+    // The steps of a new connection through the SOCKS proxy of SetSocks.
+    std::function<void(TCurlSocksStep step)> OnSocksStep;
 
 private:
     friend class TCurlMulti;
     friend struct TCurlCallbacks;
     struct TEvent {
-        enum TKind { Response, Command, Progress, Connecting, HeaderSent, HeaderLine, DownloadHeld };
+        enum TKind {
+            Response,
+            Command,
+            Progress,
+            Connecting,
+            HeaderSent,
+            HeaderLine,
+            DownloadHeld,
+            Trace,
+            Socks
+        };
         TKind Kind;
         QString Text;
         TCurlProgress Counts;
+        TCurlSocksStep Step = TCurlSocksStep::Granted;
     };
     struct TWait;
 
@@ -185,6 +211,9 @@ private:
     void trace(const QString& maskedText);
     int onOpenSocket(int family, int type, int protocol);
     void onConnected();
+    // libcurl's remarks on the SOCKS handshake, and its call before a request goes out.
+    void onSocksRemark(const char* data, size_t size);
+    void onPrerequest();
     void onCloseSocket(int socket);
     // With SetNoGoodbyeAfterFailure: the connection's sockets shut down, so libcurl's goodbye
     // cannot reach the server.
@@ -222,6 +251,12 @@ private:
     std::unique_ptr<TTransferLogFile> m_traceFile;
     // Sockets opened in the session's life: with the setting on, the first connection is the only one.
     int m_socketsOpened = 0;
+    // The SOCKS handshake of the connection being opened: waiting for the TCP connection to the
+    // proxy, for the login's outcome, for the grant; its socket.
+    enum class TSocksPhase { None, Connecting, LoggingIn, Granting };
+    TCurlSocks m_socks = TCurlSocks::None;
+    TSocksPhase m_socksPhase = TSocksPhase::None;
+    int m_socksSocket = -1;
 
     // The receive limit and the pause that keeps a command below it.
     qint64 m_receiveLimit = 0;

@@ -1,6 +1,7 @@
 #include "net/FtpClient.h"
 
 #include "net/CurlSession.h"
+#include "net/DeflateDevices.h"
 #include "net/MaskSecrets.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
@@ -161,6 +162,13 @@ struct TFtpClient::TCommand {
     QIODevice* Device = nullptr;
     std::unique_ptr<QFile> File;
     std::unique_ptr<QBuffer> Display;
+    // MODE Z: the server must offer it (FEAT), and a transfer's data goes through these.
+    bool NeedsModeZ = false;
+    bool ModeZ = false;
+    std::unique_ptr<TInflatingSink> Inflater;
+    std::unique_ptr<TDeflatingSource> Deflater;
+    // Runs once this one succeeded, under the same request (FEAT before MODE Z).
+    std::unique_ptr<TCommand> Then;
     // Reads what the replies brought once the command succeeded; false with a reason fails it.
     std::function<bool(const QStringList& replies, QString* error)> Learn;
     std::unique_ptr<QSslSocket> Socket;
@@ -197,10 +205,18 @@ TFtpClient::~TFtpClient() {
 
 void TFtpClient::newSession() {
     m_session = std::make_unique<TCurlSession>(TCurlProtocol::Ftp);
+    // A new connection starts in stream mode.
+    m_inModeZ = false;
     m_session->OnCommand = [this](const QString& line) { onSent(line); };
     m_session->OnResponse = [this](const QString& line) { onReply(line); };
     m_session->OnProgress = [this](const TCurlProgress& progress) {
-        m_byteCount = qMax(progress.DownloadNow, progress.UploadNow);
+        // In MODE Z the bytes of the file, not the compressed ones on the line.
+        if (m_command && m_command->Inflater)
+            m_byteCount = m_command->Inflater->Output();
+        else if (m_command && m_command->Deflater)
+            m_byteCount = m_command->Deflater->Consumed();
+        else
+            m_byteCount = qMax(progress.DownloadNow, progress.UploadNow);
         if (OnProgress)
             OnProgress(m_byteCount);
     };
@@ -292,6 +308,39 @@ bool TFtpClient::learnFolder(const QStringList& replies, QString* error) {
     }
     *error = QStringLiteral("Der Server nannte keinen Ordner.");
     return false;
+}
+
+bool TFtpClient::learnModeZ(const QStringList& replies, QString* error) {
+    // The features of a 211 answer stand one a line, each after a blank: " MODE Z".
+    bool offered = false;
+    for (const QString& line : replies)
+        if (line.startsWith(QLatin1Char(' ')) &&
+            line.trimmed().compare(QLatin1String("MODE Z"), Qt::CaseInsensitive) == 0)
+            offered = true;
+    m_featServer = connectHost() + QLatin1Char(':') + connectPort();
+    m_modeZOffered = offered ? 1 : -1;
+    if (!offered)
+        *error = QStringLiteral("Der Server bietet MODE Z nicht an.");
+    return offered;
+}
+
+bool TFtpClient::planModeZ(std::unique_ptr<TCommand>& command) {
+    if (m_featServer != connectHost() + QLatin1Char(':') + connectPort())
+        m_modeZOffered = 0;
+    if (m_modeZOffered < 0) {
+        fail(0, QStringLiteral("Der Server bietet MODE Z nicht an."));
+        return false;
+    }
+    if (m_modeZOffered > 0)
+        return true;
+    auto feat = std::make_unique<TCommand>();
+    feat->Request = command->Request;
+    feat->Kind = TCommand::Quote;
+    feat->Lines = {QStringLiteral("FEAT")};
+    feat->Learn = [this](const QStringList& replies, QString* error) { return learnModeZ(replies, error); };
+    feat->Then = std::move(command);
+    command = std::move(feat);
+    return true;
 }
 
 bool TFtpClient::checkLine(const QString& text) {
@@ -492,7 +541,14 @@ bool TFtpClient::plan(TFtpRequest request, TCommand& command) {
     case ftpSystemAsync:
         return quote({QStringLiteral("SYST")});
     case ftpFeatAsync:
-        return quote({QStringLiteral("FEAT")});
+        if (!quote({QStringLiteral("FEAT")}))
+            return false;
+        command.Learn = [this](const QStringList& replies, QString*) {
+            QString ignored;
+            learnModeZ(replies, &ignored);
+            return true;
+        };
+        return true;
     case ftpOptsAsync:
         return quote({QStringLiteral("OPTS ") + NewOpts});
     case ftpTypeSetAsync:
@@ -503,8 +559,17 @@ bool TFtpClient::plan(TFtpRequest request, TCommand& command) {
     case ftpQuitAsync:
         return quote({QStringLiteral("QUIT")});
     case ftpModeZAsync:
-        fail(0, QStringLiteral("MODE Z wird nicht unterstützt"));
-        return false;
+        // Where the server offers it: the connection goes over to MODE Z, and so do the
+        // following transfers.
+        if (!quote({QStringLiteral("MODE Z")}))
+            return false;
+        command.NeedsModeZ = true;
+        command.Learn = [this](const QStringList&, QString*) {
+            TransferMode = 1;
+            m_inModeZ = true;
+            return true;
+        };
+        return true;
     default:
         fail(0, QStringLiteral("Die Anforderung %1 wird nicht unterstützt.").arg(FtpRequestName(request)));
         return false;
@@ -553,7 +618,15 @@ void TFtpClient::begin(TFtpRequest request) {
     m_replyLines.clear();
     m_byteCount = 0;
     m_command = std::make_unique<TCommand>();
-    if (!plan(request, *m_command)) {
+    bool planned = plan(request, *m_command);
+    if (planned && TransferMode == 1 &&
+        (m_command->Kind == TCommand::Download || m_command->Kind == TCommand::Upload)) {
+        m_command->ModeZ = true;
+        m_command->NeedsModeZ = true;
+    }
+    if (planned && m_command->NeedsModeZ)
+        planned = planModeZ(m_command);
+    if (!planned) {
         // Done without the server: settings, or refused before anything was sent.
         const bool failed = !m_errorMessage.isEmpty();
         QTimer::singleShot(0, this, [self = QPointer<TFtpClient>(this), failed] {
@@ -814,8 +887,21 @@ void TFtpClient::startCommand() {
         }
         command.Device = command.File.get();
     }
-    m_session->SetDownloadDevice(download ? command.Device : nullptr);
-    m_session->SetUploadDevice(upload ? command.Device : nullptr);
+    if (command.ModeZ && download) {
+        // The plain bytes count against the memory limit: a small stream can inflate to any size.
+        const bool intoMemory = !qobject_cast<QFileDevice*>(command.Device);
+        command.Inflater = std::make_unique<TInflatingSink>(
+            command.Device, intoMemory ? TransferSettings().MaxInMemoryBytes() : 0);
+        m_session->SetDownloadDevice(command.Inflater.get(), false);
+    } else {
+        m_session->SetDownloadDevice(download ? command.Device : nullptr);
+    }
+    if (command.ModeZ && upload) {
+        command.Deflater = std::make_unique<TDeflatingSource>(command.Device);
+        m_session->SetUploadDevice(command.Deflater.get());
+    } else {
+        m_session->SetUploadDevice(upload ? command.Device : nullptr);
+    }
 
     if (!checkLine(loginName())) {
         QTimer::singleShot(0, this, [self = QPointer<TFtpClient>(this)] {
@@ -850,8 +936,17 @@ void TFtpClient::startCommand() {
     }
     const bool fresh = m_freshConnect;
     m_freshConnect = false;
+    // The transfer's mode, asked for on its connection first (libcurl has no compressed mode, and
+    // may have opened the connection anew). Not allowed to fail: the data would not be read right.
+    QStringList mode;
+    if (command.ModeZ)
+        mode << QStringLiteral("MODE Z");
+    else if ((download || upload) && m_inModeZ)
+        mode << QStringLiteral("MODE S");
+    if (download || upload)
+        m_inModeZ = command.ModeZ;
     TCurlSession* session = m_session.get();
-    session->Start([this, session, &command, fresh](CURL* easy) {
+    session->Start([this, session, &command, fresh, mode](CURL* easy) {
         curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
         curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
         if (command.Kind == TCommand::Login || command.Kind == TCommand::Quote)
@@ -861,7 +956,13 @@ void TFtpClient::startCommand() {
             for (const QString& line : command.Lines)
                 lines << QLatin1Char('*') + line;
             curl_easy_setopt(easy, CURLOPT_QUOTE, session->CommandList(lines));
+        } else if (!mode.isEmpty()) {
+            curl_easy_setopt(easy, CURLOPT_QUOTE, session->CommandList(mode));
         }
+        // The file's size counts plain bytes; the line carries fewer. The stream's end tells
+        // whether all came.
+        if (command.ModeZ)
+            curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         // Fewer, larger reads: each one is a turn of the event loop.
         if (command.Kind == TCommand::Download)
             curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
@@ -912,6 +1013,19 @@ void TFtpClient::startCommand() {
 void TFtpClient::commandDone(int errorCode) {
     if (!m_command)
         return;
+    // Compressed data that did not inflate, or stopped before its stream's end, is no file.
+    if (const TInflatingSink* inflater = m_command->Inflater.get()) {
+        if (inflater->Broken()) {
+            fail(0, inflater->ErrorText());
+            finish(TransferErrorProtocol);
+            return;
+        }
+        if (errorCode == TransferErrorNone && !inflater->Complete()) {
+            fail(0, QStringLiteral("Die komprimierten Daten brechen vor ihrem Ende ab."));
+            finish(TransferErrorProtocol);
+            return;
+        }
+    }
     if (errorCode == TransferErrorNone && m_command->RefusedCode != 0) {
         fail(m_command->RefusedCode, m_command->RefusedReply);
         finish(TransferErrorProtocol);
@@ -969,6 +1083,14 @@ void TFtpClient::finish(int errorCode) {
         newSession();
         if (!closeSession(TransferErrorNone))
             return;
+    }
+
+    if (errorCode == TransferErrorNone && command->Then) {
+        std::unique_ptr<TCommand> next = std::move(command->Then);
+        m_replyLines.clear();
+        m_command = std::move(next);
+        startCommand();
+        return;
     }
 
     if (errorCode == TransferErrorNone && command->Kind == TCommand::Open && command->ThenLogin) {

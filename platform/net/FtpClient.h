@@ -175,7 +175,8 @@ public:
     int Timeout = 15;
     int ConnectionType = ftpDirect;
     int CloseEndSecs = 0;
-    // Kept only: the client always transfers in stream mode.
+    // 0 stream, 1 compressed (MODE Z, deflate): each transfer then asks for MODE Z first, which the
+    // server must list in its FEAT answer, and the data travels deflated.
     int TransferMode = 0;
     int ShareMode = 0;
     // 0 OnDisplayFile gets lines, 1 blocks.
@@ -270,6 +271,11 @@ private:
     bool closeSession(int errorCode);
     // The server folder from the last 257 reply.
     bool learnFolder(const QStringList& replies, QString* error);
+    // Whether the server's FEAT lines offer MODE Z; false with the reason when not.
+    bool learnModeZ(const QStringList& replies, QString* error);
+    // A command that needs MODE Z (a compressed transfer, "modez"): FEAT asked first when the
+    // server's answer is not known yet; false with the error when the server does not offer it.
+    bool planModeZ(std::unique_ptr<TCommand>& command);
 
     std::unique_ptr<TCurlSession> m_session;
     std::unique_ptr<TCommand> m_command;
@@ -296,6 +302,12 @@ private:
     bool m_tls = false;
     bool m_sessionUp = false;
     bool m_freshConnect = false;
+    // What the FEAT answer of the server at m_featServer said of MODE Z: 0 not asked, 1 offered,
+    // -1 not offered. And whether the connection was put in MODE Z (a stream transfer asks for
+    // MODE S again).
+    int m_modeZOffered = 0;
+    QString m_featServer;
+    bool m_inModeZ = false;
     // The wait of a running Run.
     void* m_waitLoop = nullptr;
 };

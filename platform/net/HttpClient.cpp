@@ -102,6 +102,7 @@ void THttpCli::newSession() {
     m_session = std::make_unique<TCurlSession>(TCurlProtocol::Http);
     TCurlSession& session = *m_session;
     session.OnConnecting = [this] { onConnecting(); };
+    session.OnSocksStep = [this](TCurlSocksStep step) { onSocksStep(int(step)); };
     session.OnCommand = [this](const QString& line) { onCommand(line); };
     session.OnHeaderSent = [this] { onHeaderSent(); };
     session.OnHeaderLine = [this](const QString& line) { onHeaderLine(line); };
@@ -421,6 +422,18 @@ void THttpCli::sendHop(const QUrl& url) {
     QByteArray proxy;
     QByteArray preProxy;
     (void)proxyFor(&code, &error, &socks, &proxy, &preProxy);
+    session.SetSocks(!socks ? TCurlSocks::None
+                     : SocksLevel.trimmed() == QLatin1String("5") && SocksAuthentication == 1
+                         ? TCurlSocks::Login
+                         : TCurlSocks::Plain);
+    // Only where someone listens: each line would be an event.
+    if (OnTrace)
+        session.OnTrace = [this](const QString& line) {
+            if (m_busy && OnTrace)
+                OnTrace(line);
+        };
+    else
+        session.OnTrace = nullptr;
     const long version = httpVersion();
     const THttpRequest request = m_request;
     try {
@@ -473,6 +486,23 @@ void THttpCli::onConnecting() {
     m_newConnection = true;
     if (!proxied())
         (void)setState(httpDnsLookupDone);
+}
+
+void THttpCli::onSocksStep(int step) {
+    if (!m_busy)
+        return;
+    const auto socksStep = TCurlSocksStep(step);
+    if (socksStep == TCurlSocksStep::Granted) {
+        (void)raise(OnSocksConnected);
+        return;
+    }
+    // The login's states as scripts know them: 0 start, 1 success, 2 failure, 3 not required.
+    const int state = socksStep == TCurlSocksStep::LoginStart     ? 0
+                      : socksStep == TCurlSocksStep::LoginDone    ? 1
+                      : socksStep == TCurlSocksStep::LoginRefused ? 2
+                                                                  : 3;
+    if (OnSocksAuthState)
+        OnSocksAuthState(state);
 }
 
 void THttpCli::onCommand(const QString& line) {

@@ -71,12 +71,17 @@ public:
 //
 // Relocations are followed here (http and https only), each with OnLocationChange, up to
 // LocationChangeMaxCount. A second request while one runs raises ETransferBusy. The events of a
-// request come in this order: state changes; OnSessionConnected for a new connection; the request
+// request come in this order: state changes; for a new connection through a SOCKS proxy its steps
+// (with a SOCKS 5 login OnSocksAuthState 0, then 1, or 3 where the proxy wants none, or 2 and
+// OnSocksError where it refuses; then OnSocksConnected once it granted the connection);
+// OnSessionConnected for a new connection; the request
 // header as it went out (OnRequestHeaderBegin, OnCommand per line with credentials masked,
 // OnBeforeHeaderSend, OnRequestHeaderEnd; once more when a login answers the server's challenge); for POST
 // and PUT OnSendBegin, OnSendData per step, OnSendEnd; the answer's header (OnHeaderBegin, OnHeaderData per
 // line as RcvdHeader grows by it, OnCookie per Set-Cookie, OnHeaderEnd); OnDocBegin, OnDocData per block,
-// OnDocEnd; OnRequestDone; OnSessionClosed when the connection closes. Every handler may free the client.
+// OnDocEnd; OnRequestDone; OnSessionClosed when the connection closes. OnTrace comes with each line
+// of the trace as it went out or came in, after the line's own event. OnDataPush and OnDataPush2
+// are never raised. Every handler may free the client.
 class THttpCli : public QObject {
     Q_OBJECT
 public:
@@ -180,7 +185,8 @@ public:
     void CloseAsync();
 
     std::function<void()> OnLocationChangeExceeded;
-    std::function<void()> OnTrace;
+    // Each line of the connection's trace, masked as the trace log has it.
+    std::function<void(const QString& line)> OnTrace;
     std::function<void()> OnSessionConnected;
     std::function<void()> OnSessionClosed;
     std::function<void()> OnHeaderData;
@@ -226,6 +232,7 @@ private:
     bool proxied() const { return !Proxy.isEmpty() || !SocksServer.isEmpty(); }
     // The session's events of the running hop.
     void onConnecting();
+    void onSocksStep(int step);
     void onCommand(const QString& line);
     void onHeaderSent();
     void onHeaderLine(const QString& line);

@@ -3,6 +3,7 @@
 #include "tree/BaseVirtualTree.h"
 
 #include "core/Keys.h"
+#include "forms/Application.h"
 #include "tree/VTEdit.h"
 #include "tree/VTHeader.h"
 #include "tree/VTHookChain_p.h"
@@ -402,7 +403,7 @@ bool TBaseVirtualTree::ShowHintAt(QHelpEvent* Event) {
     // desktop's own choice is back afterwards.
     if (m_HintAnimation == vt::THintAnimationType::hatSystemDefault ||
         !QApplication::isEffectEnabled(Qt::UI_General)) {
-        QToolTip::showText(Event->globalPos(), hint, viewport(), area);
+        QToolTip::showText(Event->globalPos(), hint, viewport(), area, Application().HintHidePause());
         return true;
     }
     const bool fade = QApplication::isEffectEnabled(Qt::UI_FadeTooltip);
@@ -410,7 +411,7 @@ bool TBaseVirtualTree::ShowHintAt(QHelpEvent* Event) {
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, m_HintAnimation == vt::THintAnimationType::hatFade);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip,
                                    m_HintAnimation == vt::THintAnimationType::hatSlide);
-    QToolTip::showText(Event->globalPos(), hint, viewport(), area);
+    QToolTip::showText(Event->globalPos(), hint, viewport(), area, Application().HintHidePause());
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, fade);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, slide);
     return true;

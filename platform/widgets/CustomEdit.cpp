@@ -35,7 +35,52 @@ TCustomEdit::TCustomEdit(ComponentCore* Owner) : QLineEdit(), ControlCore(*this,
 
 void TCustomEdit::SetAlignment(vcl::TAlignment Value) {
     m_Alignment = Value;
-    setAlignment(HorizontalAlignment(Value) | Qt::AlignVCenter);
+    applyAlignment();
+}
+
+void TCustomEdit::applyAlignment() {
+    // Right to left mirrors the alignment, unless the mode keeps it where it was set.
+    const bool keep = !m_ParentBiDiMode && (m_BiDiMode == vcl::TBiDiMode::bdRightToLeftNoAlign ||
+                                             m_BiDiMode == vcl::TBiDiMode::bdRightToLeftReadingOnly);
+    setAlignment(HorizontalAlignment(m_Alignment) | Qt::AlignVCenter | (keep ? Qt::AlignAbsolute : Qt::Alignment()));
+}
+
+void TCustomEdit::SetImeMode(vcl::TImeMode Value) {
+    using vcl::TImeMode;
+    m_ImeMode = Value;
+    setAttribute(Qt::WA_InputMethodEnabled, Value != TImeMode::imDisable);
+    Qt::InputMethodHints hints = inputMethodHints() & ~(Qt::ImhLatinOnly | Qt::ImhPreferLatin);
+    if (Value == TImeMode::imAlpha || Value == TImeMode::imSAlpha)
+        hints |= Qt::ImhLatinOnly;
+    else if (Value == TImeMode::imClose)
+        hints |= Qt::ImhPreferLatin;
+    setInputMethodHints(hints);
+}
+
+vcl::TBiDiMode TCustomEdit::BiDiMode() const {
+    if (!m_ParentBiDiMode)
+        return m_BiDiMode;
+    return layoutDirection() == Qt::RightToLeft ? vcl::TBiDiMode::bdRightToLeft : vcl::TBiDiMode::bdLeftToRight;
+}
+
+void TCustomEdit::SetBiDiMode(vcl::TBiDiMode Value) {
+    m_BiDiMode = Value;
+    m_ParentBiDiMode = false;
+    setLayoutDirection(Value == vcl::TBiDiMode::bdLeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+    applyAlignment();
+}
+
+void TCustomEdit::SetParentBiDiMode(bool Value) {
+    if (Value == m_ParentBiDiMode)
+        return;
+    m_ParentBiDiMode = Value;
+    if (Value) {
+        // Back to the direction of the parent (and of the application).
+        unsetLayoutDirection();
+        applyAlignment();
+    } else {
+        SetBiDiMode(m_BiDiMode);
+    }
 }
 
 void TCustomEdit::SetCharCase(vcl::TEditCharCase Value) {

@@ -32,10 +32,14 @@ public:
     void SetAlignment(vcl::TAlignment Value);
     bool AutoSelect() const { return m_AutoSelect; }
     void SetAutoSelect(bool Value) { m_AutoSelect = Value; }
-    vcl::TBiDiMode BiDiMode() const { return m_BiDiMode; }
-    void SetBiDiMode(vcl::TBiDiMode Value) { m_BiDiMode = Value; }
+    // The reading order: with ParentBiDiMode the parent's layout direction (the application's,
+    // right to left under a right-to-left language); setting a mode clears ParentBiDiMode and
+    // lays the edit out that way: bdRightToLeft mirrors the alignment too, bdRightToLeftNoAlign
+    // and bdRightToLeftReadingOnly keep it as set.
+    vcl::TBiDiMode BiDiMode() const;
+    void SetBiDiMode(vcl::TBiDiMode Value);
     bool ParentBiDiMode() const { return m_ParentBiDiMode; }
-    void SetParentBiDiMode(bool Value) { m_ParentBiDiMode = Value; }
+    void SetParentBiDiMode(bool Value);
     vcl::TBorderStyle BorderStyle() const {
         return hasFrame() ? vcl::TBorderStyle::bsSingle : vcl::TBorderStyle::bsNone;
     }
@@ -44,8 +48,11 @@ public:
     void SetCharCase(vcl::TEditCharCase Value);
     bool HideSelection() const { return m_HideSelection; }
     void SetHideSelection(bool Value) { m_HideSelection = Value; }
+    // What the input method may do in the edit: imDisable switches it off for the edit, imClose
+    // starts it in Latin letters, imAlpha and imSAlpha allow Latin letters only; the modes of a
+    // particular script (Hiragana, Katakana, Hangul, Chinese) leave the choice to the input method.
     vcl::TImeMode ImeMode() const { return m_ImeMode; }
-    void SetImeMode(vcl::TImeMode Value) { m_ImeMode = Value; }
+    void SetImeMode(vcl::TImeMode Value);
     QString ImeName() const { return m_ImeName; }
     void SetImeName(const QString& Value) { m_ImeName = Value; }
     int MaxLength() const { return m_MaxLength; }
@@ -75,6 +82,7 @@ protected:
 
 private:
     QString cased(const QString& Value) const;
+    void applyAlignment();
 
     vcl::TAlignment m_Alignment = vcl::TAlignment::taLeftJustify;
     bool m_AutoSelect = true;

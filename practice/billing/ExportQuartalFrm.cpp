@@ -23,6 +23,7 @@
 #include "link/MyEventHandler.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/SafeFileWrite.h"
+#include "os/UniqueFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/Clock.h"
 #include "runtime/ProtocolManager.h"
@@ -52,15 +53,6 @@ struct TExportNode {
 
 double exportNow() {
     return ToDateTime(Clock().Now());
-}
-
-// A name in Folder no file has yet: Name, else Name with "_2", "_3" ... before its extension.
-QString freeFileName(const QString& Folder, const QString& Name) {
-    const QFileInfo info(Name);
-    QString candidate = Name;
-    for (int n = 2; QFile::exists(Folder + u'/' + candidate); ++n)
-        candidate = info.completeBaseName() + u'_' + QString::number(n) + u'.' + info.suffix();
-    return Folder + u'/' + candidate;
 }
 
 } // namespace
@@ -306,9 +298,9 @@ QString TfrmExportQuartal::writeAttachment(const QString& BSNR, const AnsiString
                                                         QStringLiteral(" kann nicht erstellt werden!"));
         return QString();
     }
-    const QString fileName = freeFileName(
-        folder, FormatDateTime(QStringLiteral("yyyy-mm-dd-hh-nn"), exportNow()) + u'(' + BSNR + u'~' +
-                    DateToQuartalStr(true, Quartal->Datum()).toQString() + QStringLiteral(").Bin"));
+    // Two exports of one minute keep a file each: the second takes "_2" before the extension.
+    const QString base = FormatDateTime(QStringLiteral("yyyy-mm-dd-hh-nn"), exportNow()) + u'(' + BSNR + u'~' +
+                         DateToQuartalStr(true, Quartal->Datum()).toQString() + u')';
     TAddOn kopie;
     kopie.SetActQuartal(AddOn().ActQuartal());
     kopie.SetBSNR(AnsiString(BSNR));
@@ -322,13 +314,16 @@ QString TfrmExportQuartal::writeAttachment(const QString& BSNR, const AnsiString
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
     QString error;
-    if (!kopie.SaveToStream(stream) || !WriteFileAtomic(fileName, stream.data(), true, &error)) {
+    const QString name = kopie.SaveToStream(stream)
+                             ? WriteUniqueFile(folder, base, QStringLiteral(".Bin"), stream.data(), true, false, &error)
+                             : QString();
+    if (name.isEmpty()) {
         ProtocolManager().SendToMainThread(ptError,
-                                           QStringLiteral("TfrmExportQuartal.actVersendenExecute... ") +
-                                               fileName + QStringLiteral(": ") + error);
+                                           QStringLiteral("TfrmExportQuartal.actVersendenExecute... ") + folder +
+                                               u'/' + base + QStringLiteral(".Bin: ") + error);
         return QString();
     }
-    return fileName;
+    return folder + u'/' + name;
 }
 
 void TfrmExportQuartal::actVersendenExecute() {

@@ -6,6 +6,7 @@
 #include "TransferPatient.h"
 #include "link/BDTAppManager_p.h"
 #include "os/FilesAndFoldersUtils.h"
+#include "os/UniqueFileWrite.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
@@ -437,9 +438,14 @@ bool TBDTAppManager::SchreibeGDTStarcBefund(TTransferDocument* TransferDocument,
         satz.Text("3102", p.Vorname());
         satz.Datum("3103", p.Geburtsdatum());
         satz.Fertig();
-        const QString path = QDir(folder).filePath(
-            FormatDateTimeOrEmpty("yyyy-mm-dd_hh-nn-ss", ToDateTime(Clock().Now())) + QStringLiteral(".gdt"));
-        SaveGDTFile(datei, path, code);
+        // Two findings of one second keep a file each.
+        const QString base = FormatDateTimeOrEmpty("yyyy-mm-dd_hh-nn-ss", ToDateTime(Clock().Now()));
+        QString error;
+        const QString name =
+            WriteUniqueFile(folder, base, QStringLiteral(".gdt"), GDTFileBytes(datei, code), false, false, &error);
+        if (name.isEmpty())
+            throw Exception(QDir(folder).filePath(base + QStringLiteral(".gdt: ")) + error);
+        const QString path = QDir(folder).filePath(name);
         gdtTrace(QStringLiteral("GDT-Exportdatei für Starc wurde nach ") + path +
                  QStringLiteral(" gespeichert..."));
         return true;
@@ -497,9 +503,11 @@ void TBDTAppManager::SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName) {
     SaveGDTFile(GDTDatei, FileName, GDTCharCode(GDTDatei));
 }
 
-void TBDTAppManager::SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName, TCharCode Code) {
-    // Written as it is, a character the code lacks would read back as another one. A record whose
-    // content changed length by it gets its length again.
+namespace {
+
+// Written as it is, a character the code lacks would read back as another one. A record whose
+// content changed length by it gets its length again.
+void gdtFitToCharCode(TBDTDatei& GDTDatei, TCharCode Code) {
     for (const auto& satz : GDTDatei.BDTSaetze()) {
         bool laenger = false;
         for (TBDTFeld* feld : satz->BDTFelder()) {
@@ -514,7 +522,18 @@ void TBDTAppManager::SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName, T
         if (laenger && !satz->BDTFelder().ValueFromKennung("8100").isEmpty())
             satz->UpdateSatzlaenge();
     }
+}
+
+} // namespace
+
+void TBDTAppManager::SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName, TCharCode Code) {
+    gdtFitToCharCode(GDTDatei, Code);
     GDTDatei.SaveBDTFile(FileName, Code);
+}
+
+QByteArray TBDTAppManager::GDTFileBytes(TBDTDatei& GDTDatei, TCharCode Code) {
+    gdtFitToCharCode(GDTDatei, Code);
+    return GDTDatei.SaveBDTToString(Code).bytes();
 }
 
 std::function<bool(const QString& FileName)> TBDTAppManager::GDTFileWriter(TBDTDatei& GDTDatei) {

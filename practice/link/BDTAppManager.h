@@ -82,7 +82,8 @@ public:
     // psNone and psQuincy.
     bool SchreibeGDTEigenbefund(TBDTDatei* GDTDatei, TTransferDocument* TransferDocument);
     // A file of its own with one record 6200 of the patient in the Starc GDT folder, named after
-    // now ("yyyy-mm-dd_hh-nn-ss.gdt"). The folder must exist.
+    // now ("yyyy-mm-dd_hh-nn-ss.gdt", numbered on where a finding of the same second has the name).
+    // The folder must exist.
     bool SchreibeGDTStarcBefund(TTransferDocument* TransferDocument, TTransferKarteItem* TransferKarteItem);
 
     // The character code a GDT file is written in: what the first record that declares one says in
@@ -97,6 +98,8 @@ public:
     // transliterated, replacing the file as a whole. Raises Exception when it cannot be written.
     static void SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName);
     static void SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName, TCharCode Code);
+    // The bytes SaveGDTFile writes.
+    static QByteArray GDTFileBytes(TBDTDatei& GDTDatei, TCharCode Code);
     // SaveGDTFile as the archive's GDT writer: true when written, a failure reported. The file
     // object must outlive the function.
     static std::function<bool(const QString& FileName)> GDTFileWriter(TBDTDatei& GDTDatei);

@@ -13,6 +13,7 @@
 #include "link/MyEventHandler.h"
 #include "link/StartHandler.h"
 #include "os/FilesAndFoldersUtils.h"
+#include "os/UniqueFileWrite.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -95,6 +96,26 @@ bool importKopiereTraced(const QString& Source, const QString& Target) {
     importTrace(QStringLiteral("Dokument ") + Source + QStringLiteral(" wurde nach ") + Target +
                 QStringLiteral(" kopiert..."));
     return true;
+}
+
+// The copy of step 3 as a new file of Folder: Base and Extension, numbered on where another
+// finding's copy has the name. The copy's full name when copied, traced as importKopiereTraced.
+QString importKopiereNeuTraced(const QString& Source, const QString& Folder, const QString& Base,
+                               const QString& Extension) {
+    if (!QFileInfo::exists(Source)) {
+        importTrace(QStringLiteral("Quell-Dokument ") + Source + QStringLiteral(" existiert nicht mehr!"));
+        return {};
+    }
+    QString error;
+    const QString target = CopyToUniqueFile(Source, Folder, Base, Extension, &error);
+    if (target.isEmpty()) {
+        importTrace(QStringLiteral("Dokument ") + Source + QStringLiteral(" konnte nicht nach ") + Folder + u'/' +
+                    Base + Extension + QStringLiteral(" kopiert werden! ") + error);
+        return {};
+    }
+    importTrace(QStringLiteral("Dokument ") + Source + QStringLiteral(" wurde nach ") + target +
+                QStringLiteral(" kopiert..."));
+    return target;
 }
 
 // The call record: the first 6100, else the first 6301, 6302 or 6311.
@@ -499,11 +520,13 @@ void TBDTAppManager::CopyBefundeToAIS(TTransferDocument& TransferDocument, TBDTD
                         importTrace(QStringLiteral("Starc-Archiv-Verzeichnis ist nicht definiert!"));
                     } else {
                         CreateFolder(starc);
-                        const QString ziel = importPfad(
-                            Options().StarcArchiveFolder(),
-                            patient.Nachname().toQString() + u'_' + patient.Vorname().toQString() + u'_' +
-                                FormatDateTimeOrEmpty("yyyy-mm-dd", patient.Geburtsdatum()) + u'.' + endung);
-                        if (importKopiereTraced(quelle, ziel)) {
+                        // The names may come from another practice: they stay in the folder. Two
+                        // findings of the patient keep a copy each.
+                        const QString base = KorvantaSafeFileNamePart(patient.Nachname().toQString()) + u'_' +
+                                             KorvantaSafeFileNamePart(patient.Vorname().toQString()) + u'_' +
+                                             FormatDateTimeOrEmpty("yyyy-mm-dd", patient.Geburtsdatum());
+                        const QString folder = importPfad(Options().StarcArchiveFolder(), QString()).chopped(1);
+                        if (!importKopiereNeuTraced(quelle, folder, base, u'.' + endung).isEmpty()) {
                             item->WantImportToAIS = true;
                             ++items.CountOfImported;
                             uebergeben = true;

@@ -14,6 +14,7 @@
 #include "os/WindowAutomation.h"
 #include "runtime/ObjectRegistry.h"
 #include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -221,11 +222,11 @@ void TGuiScriptHost::SetCursorPos(const QPoint& Pos) {
 }
 
 void TGuiScriptHost::ShowHint(const QString& Text, const QPoint& Pos) {
-    QToolTip::showText(Pos, Text, QApplication::activeWindow());
+    QToolTip::showText(Pos, Text, QApplication::activeWindow(), {}, Application().HintHidePause());
 }
 
-void TGuiScriptHost::Beep(int) {
-    QApplication::beep();
+void TGuiScriptHost::Beep(int Sound) {
+    SignalBeep(Sound);
 }
 
 int TGuiScriptHost::ScreenValue(TScreenValue Value) {

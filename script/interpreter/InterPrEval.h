@@ -93,8 +93,13 @@ inline bool InterPrNamesStay(const TInterPr& I) {
            !I.FOnGetModulProgram && !I.FOnGetMainModul;
 }
 
-// Formulas kept as text (documents, report fields, form windows), evaluated in an instance of
-// their own. A formula that fails gives the text itself (texts, with Error set) or the text read
+// Text a user typed, or a form stored, where a value is computed from it (a grid cell, a document's
+// name, a property typed in the designer), evaluated in an instance of its own. These are the only
+// ways such text is evaluated, and they never reach outside: the evaluation runs under the refusing
+// gate (RefusingGateScope.h), so a built-in that would touch a file, a process, the network, the
+// registry or the clipboard ends it. Form is the user form the text belongs to (null: none); for a
+// form whose programs may not run (FormTrustGate().ProgramsMayRun) nothing is evaluated and the text
+// is its own value. A text that fails gives the text itself (texts, with Error set) or the text read
 // by StrToFloatDefEx (numbers), and OnError receives the instance and the message.
 struct TEvalTextCallbacks {
     TGetModulProgram FOnGetMainModul;
@@ -109,15 +114,15 @@ struct TEvalTextCallbacks {
     TOfferControl FOnOfferControl;
     std::function<void(TInterPr& InterPr, const QString& Message)> OnError;
 };
-void InterPrEvalStringTextEx(const QString& Text, QObject* ParentWindow, bool& Error, QString& Result,
-                             const TEvalTextCallbacks& Callbacks);
-double InterPrEvalNumberTextEx(const QString& Text, QObject* ParentWindow,
+void InterPrEvalStringTextEx(const QString& Text, const QObject* Form, QObject* ParentWindow, bool& Error,
+                             QString& Result, const TEvalTextCallbacks& Callbacks);
+double InterPrEvalNumberTextEx(const QString& Text, const QObject* Form, QObject* ParentWindow,
                                const TEvalTextCallbacks& Callbacks);
 // The same with no parent window and the four callbacks of ScriptRuntime().
-void InterPrEvalStringText(const QString& Text, QString& Result);
-double InterPrEvalNumberText(const QString& Text);
+void InterPrEvalStringText(const QString& Text, const QObject* Form, QString& Result);
+double InterPrEvalNumberText(const QString& Text, const QObject* Form);
 // Rounded to the nearest integer, halves to even.
-qint32 InterPrEvalIntegerText(const QString& Text);
+qint32 InterPrEvalIntegerText(const QString& Text, const QObject* Form);
 
 // The integer of a number as InterPrEvalInteger takes it.
 qint32 InterPrNumberToInteger(double Value);

@@ -1,5 +1,7 @@
 #include "interpreter/InterPrEval.h"
 
+#include "interpreter/FormTrustGate.h"
+#include "interpreter/RefusingGateScope.h"
 #include "interpreter/ScriptRuntime.h"
 #include "runtime/Exception.h"
 #include "text/BaseUtils.h"
@@ -36,14 +38,20 @@ TEvalTextCallbacks interPrRuntimeCallbacks() {
 
 } // namespace
 
-void InterPrEvalStringTextEx(const QString& Text, QObject* ParentWindow, bool& Error, QString& Result,
-                             const TEvalTextCallbacks& Callbacks) {
+void InterPrEvalStringTextEx(const QString& Text, const QObject* Form, QObject* ParentWindow, bool& Error,
+                             QString& Result, const TEvalTextCallbacks& Callbacks) {
     Result.clear();
     Error = false;
     if (Text.isEmpty())
         return;
+    // A form whose programs are off computes nothing, not even with its module's functions.
+    if (!FormTrustGate().ProgramsMayRun(Form)) {
+        Result = Text;
+        return;
+    }
     std::unique_ptr<TInterPr> I = interPrFormulaInstance(Text, ParentWindow, Callbacks);
     I->ProgrammerInterfaceUserObject = Callbacks.ProgrammerInterfaceUserObject;
+    const TRefusingGateScope refusing;
     try {
         QString value;
         InterPrEvalString(*I, false, false, value);
@@ -56,11 +64,14 @@ void InterPrEvalStringTextEx(const QString& Text, QObject* ParentWindow, bool& E
     }
 }
 
-double InterPrEvalNumberTextEx(const QString& Text, QObject* ParentWindow,
+double InterPrEvalNumberTextEx(const QString& Text, const QObject* Form, QObject* ParentWindow,
                                const TEvalTextCallbacks& Callbacks) {
     if (Text.isEmpty())
         return 0;
+    if (!FormTrustGate().ProgramsMayRun(Form))
+        return StrToFloatDefEx(Text, 0);
     std::unique_ptr<TInterPr> I = interPrFormulaInstance(Text, ParentWindow, Callbacks);
+    const TRefusingGateScope refusing;
     try {
         return InterPrEvalNumber(*I, false);
     } catch (const std::exception& e) {
@@ -70,17 +81,17 @@ double InterPrEvalNumberTextEx(const QString& Text, QObject* ParentWindow,
     }
 }
 
-void InterPrEvalStringText(const QString& Text, QString& Result) {
+void InterPrEvalStringText(const QString& Text, const QObject* Form, QString& Result) {
     bool error = false;
-    InterPrEvalStringTextEx(Text, nullptr, error, Result, interPrRuntimeCallbacks());
+    InterPrEvalStringTextEx(Text, Form, nullptr, error, Result, interPrRuntimeCallbacks());
 }
 
-double InterPrEvalNumberText(const QString& Text) {
-    return InterPrEvalNumberTextEx(Text, nullptr, interPrRuntimeCallbacks());
+double InterPrEvalNumberText(const QString& Text, const QObject* Form) {
+    return InterPrEvalNumberTextEx(Text, Form, nullptr, interPrRuntimeCallbacks());
 }
 
-qint32 InterPrEvalIntegerText(const QString& Text) {
-    return InterPrNumberToInteger(InterPrEvalNumberText(Text));
+qint32 InterPrEvalIntegerText(const QString& Text, const QObject* Form) {
+    return InterPrNumberToInteger(InterPrEvalNumberText(Text, Form));
 }
 
 } // namespace korvanta

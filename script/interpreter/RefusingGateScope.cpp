@@ -2,6 +2,8 @@
 
 #include "interpreter/FormTrustGate.h"
 
+#include "runtime/ProtocolManager.h"
+
 #include <memory>
 
 namespace korvanta {
@@ -12,7 +14,11 @@ class TRefusingGate : public TScriptGate {
 public:
     explicit TRefusingGate(std::unique_ptr<TScriptGate> Inner) : FInner(std::move(Inner)) {}
 
-    bool Allow(const TInterPr&, TScriptAccess, const QString&) override { return false; }
+    bool Allow(const TInterPr&, TScriptAccess Access, const QString& Target) override {
+        Report(ptWarning, QStringLiteral("Eine Eingabe berechnet nur Werte: Zugriff verweigert (%1 %2).")
+                              .arg(ScriptAccessName(Access), Target));
+        return false;
+    }
     TScriptGate* Inner() const override { return FInner.get(); }
     std::unique_ptr<TScriptGate> TakeInner() { return std::move(FInner); }
 

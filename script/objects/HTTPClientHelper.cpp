@@ -206,7 +206,8 @@ THTTPClientHelper::THTTPClientHelper(TInterPr* aInterPr)
         };
     };
     c.OnLocationChangeExceeded = plain(0, &THTTPClientHelper::OnLocationChangeExceededMethode);
-    c.OnTrace = plain(1, &THTTPClientHelper::OnTraceMethode);
+    // A script hears of each trace line; the line itself is no argument of the event.
+    c.OnTrace = [this](const QString&) { RaiseScriptEvent(1, OnTraceMethode, {sender()}); };
     c.OnSessionConnected = plain(2, &THTTPClientHelper::OnSessionConnectedMethode);
     c.OnSessionClosed = plain(3, &THTTPClientHelper::OnSessionClosedMethode);
     c.OnHeaderData = plain(4, &THTTPClientHelper::OnHeaderDataMethode);

@@ -260,7 +260,7 @@ struct RestartCase {
 
 class ServiceRestart : public ServiceModulFixture, public ::testing::WithParamInterface<RestartCase> {};
 
-TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsEachSecondAndWorksOn) {
+TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsTheMissingScriptOnceAndWorksOn) {
     const RestartCase& c = GetParam();
     auto backend = std::make_unique<TRecordingBackend>();
     TRecordingBackend& services = *backend;
@@ -284,8 +284,8 @@ TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsEachSecondAndWork
                                                        "Dienst sollte neu gestartet werden!")));
     ASSERT_TRUE(Modul->TimerRestart->Enabled());
     EXPECT_EQ(Modul->TimerRestart->Interval(), 1000);
-    // Two ticks of the timer, as long as it is on.
-    for (int tick = 0; tick < 2 && Modul->TimerRestart->Enabled(); ++tick)
+    // Three ticks of the timer, as long as it is on.
+    for (int tick = 0; tick < 3 && Modul->TimerRestart->Enabled(); ++tick)
         Modul->TimerRestartTimer(Modul->TimerRestart);
 
     const QString missing = QStringLiteral("TKorvantaClientServiceModul.TimerRestartTimer... ") + Program +
@@ -294,7 +294,7 @@ TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsEachSecondAndWork
     for (const TReportRecorder::Report& report : Reports->Reports())
         missingReports += report.Type == ptError && report.Text == missing;
     const bool handedOver = c.UnderSystemd || c.WithScript;
-    EXPECT_EQ(missingReports, handedOver ? 0 : 2);
+    EXPECT_EQ(missingReports, handedOver ? 0 : 1);
     EXPECT_EQ(services.Calls.contains(QStringLiteral("RequestRestart KorvantaClientServiceModul")),
               c.UnderSystemd);
     EXPECT_EQ(ApplicationManager().HasApplicationState({asRestart}), handedOver);

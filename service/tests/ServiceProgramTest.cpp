@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -207,6 +209,53 @@ TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithA
     EXPECT_EQ(stop(), 0);
 }
 
+// Two findings whose ids differ only in a character a file name cannot hold, for two patients: each
+// is stored under a file of its own in the import and documents folders, each patient's record
+// links the file with that patient's finding, and both answers are kept.
+TEST_F(ServiceProgram, DocumentsWhoseIdsDifferOnlyInASlashKeepAFileEach) {
+    const QString data = serverDataWithOneDocument();
+    const QString slashID = GoodDocumentID.left(31) + QStringLiteral("/7");
+    const QByteArray finding = "Befund vom 13.03.2024: Max Muster, Röntgen Thorax ohne Befund.\r\n";
+    WriteFileBytes(
+        data + QStringLiteral("/documents/roentgen.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><document><documentid V=\"" + slashID.toLatin1() +
+            "\" /><state V=\"receive\" /><header><senderid V=\"0D3E7B14C95A4F2E8B61A7C3D2E9F482\" />"
+            "<receiverid V=\"6F1C2A90B3D84E5FA1C7D2E39B4F5A01\" /><patient><korvantaid "
+            "V=\"A1B2C3D4E5F60718293A4B5C6D7E8F90\" /><givenname V=\"Max\" /><familyname V=\"Muster\" />"
+            "<birthday V=\"1971-07-07\" /></patient></header><body><displaytext V=\"Röntgen vom 13.03.2024\" />"
+            "<attachmentlist count=\"1\"><attachment><filename V=\"Roentgen.txt\" /><extension V=\"txt\" />"
+            "<size V=\"" + QByteArray::number(finding.size()) + "\" /><content V=\"" + finding.toBase64() +
+            "\" /></attachment></attachmentlist></body></document>");
+    withWordLists();
+    serve(data);
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
+    ASSERT_TRUE(fetchDocuments(2)) << errors().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Server->AnsweredCommands().count("changedocumentstate") == 2; }))
+        << errors().toStdString();
+
+    const QStringList stored = rows(QStringLiteral(
+        "select p.Nachname||'|'||d.DocumentKorvantaID||'|'||d.ArchiveFileName||'|'||k.Link from InputDocuments d "
+        "join Patients p on p.Inc = d.PatientenInc join Karte k on k.KorvantaDocumentID = d.DocumentKorvantaID "
+        "order by p.Nachname"));
+    ASSERT_EQ(stored.size(), 2) << stored.join(u'\n').toStdString();
+    const QStringList names = {GoodDocumentID + QStringLiteral("-0.txt"),
+                               GoodDocumentID.left(31) + QStringLiteral("%2F7-0.txt")};
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("Muster|") + slashID + u'|' + names[1] + u'|' + names[1],
+                                   QStringLiteral("Mustermann|") + GoodDocumentID + u'|' + names[0] + u'|' +
+                                       names[0]}));
+    const QByteArray blutbild = "Befund vom 12.03.2024: Blutbild ohne Befund.\r\n";
+    for (const char* folder : {"KorvantaImport/", "Documents/"}) {
+        EXPECT_EQ(ReadFileBytes(path(QLatin1String(folder) + names[0])), blutbild) << folder;
+        EXPECT_EQ(ReadFileBytes(path(QLatin1String(folder) + names[1])), finding) << folder;
+    }
+    for (const QString& id : {GoodDocumentID, GoodDocumentID.left(31) + QStringLiteral("%2F7")})
+        EXPECT_TRUE(ReadFileBytes(path(QStringLiteral("KorvantaImport/") + id + QStringLiteral(".xml")))
+                        .contains(QString(id).replace(QStringLiteral("%2F"), QStringLiteral("/")).toLatin1()))
+            << id.toStdString();
+    EXPECT_EQ(stop(), 0);
+}
+
 // The practice server dies while its answer with a document is on its way; once it is back the
 // document is fetched again and stored, once.
 TEST_F(ServiceProgram, ADocumentCutOffByTheServersDeathIsFetchedAgainWhenItIsBack) {
@@ -354,6 +403,56 @@ TEST_F(ServiceProgram, ASecondInstanceSaysSoAndEndsWithOne) {
         << second.Errors.toStdString();
     EXPECT_FALSE(ask(QStringLiteral("timers"), QStringLiteral("timers end")).isEmpty());
     EXPECT_EQ(stop(), 0);
+}
+
+// Whether the process is gone (a zombie counts: nothing of ours may reap it).
+bool serviceProgramEnded(qint64 Pid) {
+    const QByteArray stat = ReadFileBytes(QStringLiteral("/proc/%1/stat").arg(Pid));
+    return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Where no systemd runs it, the service hands its restart to the shipped "Restart.sh", which ends
+// this service and starts the program again. Its output goes to files: the new service writes on
+// after the first one, whose pipes would be gone.
+TEST_F(ServiceProgram, TheShippedRestartScriptEndsTheServiceAndStartsItAgain) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANTA_RESTART_SCRIPT), path(QStringLiteral("Restart.sh"))));
+    QProcess service;
+    service.setProcessEnvironment(Environment);
+    service.setWorkingDirectory(Program);
+    service.setStandardOutputFile(Root.filePath(QStringLiteral("out.txt")));
+    service.setStandardErrorFile(Root.filePath(QStringLiteral("err.txt")));
+    service.start(path(QStringLiteral("KorvantaClientService")), {});
+    ASSERT_TRUE(service.waitForStarted(10000));
+    const qint64 first = service.processId();
+    const auto said = [&](const char* File, const QString& Text) {
+        return WaitUntil(
+            [&] { return ReadFileBytes(Root.filePath(QLatin1String(File))).contains(Text.toUtf8()); }, 10000);
+    };
+    service.write("timers\n");
+    ASSERT_TRUE(said("out.txt", QStringLiteral("timers end")));
+    service.write("restart\n");
+    ASSERT_TRUE(service.waitForFinished(20000));
+    EXPECT_EQ(service.exitCode(), 0);
+    EXPECT_TRUE(said("err.txt", QStringLiteral("Restart Client-Service...")));
+
+    // The new service holds the lock; it is this folder's program. It goes with the test.
+    const QString lock = Home.path() + QStringLiteral("/run/KorvantaClientServiceModul.lock");
+    qint64 second = 0;
+    const std::unique_ptr<void, std::function<void(void*)>> stopSecond(&second, [&](void*) {
+        if (second != 0 && second != first && !serviceProgramEnded(second))
+            ::kill(pid_t(second), SIGKILL);
+    });
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            second = ReadFileBytes(lock).split('\n').value(0).toLongLong();
+            return second != 0 && second != first && !serviceProgramEnded(second);
+        },
+        15000));
+    EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(second)),
+              QFileInfo(path(QStringLiteral("KorvantaClientService"))).canonicalFilePath());
+    ::kill(pid_t(second), SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return serviceProgramEnded(second); }, 20000));
+    EXPECT_FALSE(ReadFileBytes(Root.filePath(QStringLiteral("err.txt"))).contains("nicht vorhanden"));
 }
 
 // A notification socket of systemd's kind: one datagram per state.

@@ -1,16 +1,30 @@
-// What the service's start installs, told by what the started program answers: the form hooks, and
-// nothing of the display.
-#include "ServiceApplication.h"
+// What the service's start installs, told by what the started program answers: the table "Hooks and
+// who sets them" of docs/DESIGN.md in the service's column, after its start routine and its
+// module's start. The form hooks and the module's handlers are there, nothing of the display.
+#include "ServiceModulFixture.h"
 
 #include "DBEngine.h"
 #include "RightsUtils.h"
+#include "ServiceViewManagerUtils.h"
+#include "StartTable.h"
+#include "SystemUtils.h"
+#include "connection/KorvantaInterface.h"
 #include "exchange/KorvantaForm.h"
+#include "exchange/KorvantaFormHelper.h"
 #include "interpreter/InterCommands.h"
+#include "link/BDTAppManager.h"
+#include "link/MyEventHandler.h"
+#include "model/UserBaseObj.h"
+#include "model/UserForm.h"
+#include "model/UserFormsEventHandler.h"
+#include "os/ShellManager.h"
 #include "window/InterRunManager.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace korvanta {
 
@@ -21,26 +35,53 @@ bool ServiceScriptTypeAvailable(const char* TypeWord);
 
 namespace {
 
-bool serviceScriptType(const char* TypeWord) {
-    return test::ServiceScriptTypeAvailable(TypeWord);
-}
+class ServiceStart : public test::ServiceModulFixture {};
 
-TEST(ServiceStart, InstallsTheFormHooksAndNothingOfTheDisplay) {
-    QCoreApplication& app = *QCoreApplication::instance();
+TEST_F(ServiceStart, TheStartTableHoldsInTheStartedService) {
+    QString error;
+    const std::vector<test::TStartTableRow> rows = test::ReadStartTable(QStringLiteral(KORVANTA_SOURCE_DIR), &error);
+    ASSERT_FALSE(rows.empty()) << error.toStdString();
     // The type words, as the module's start loads them.
     ASSERT_TRUE(InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt")));
-    InterRunManager().OnInterRunMessage = nullptr;
-    DBEngine().KorvantaFormClass = TItemClass{};
-    StartKorvantaClientService(app);
-    // The form hooks: run messages of form scripts become reports, the store keeps network forms.
-    EXPECT_TRUE(InterRunManager().OnInterRunMessage);
-    EXPECT_EQ(DBEngine().KorvantaFormClass.MetaObject, &TKorvantaForm::staticMetaObject);
-    // Headless: the core's script types fill, the display's three do not; no rights answer.
-    EXPECT_TRUE(serviceScriptType("IMEMORY"));
-    for (const char* type : {"IBITMAP", "IIMAGELIST", "IPOPUPMENU"})
-        EXPECT_FALSE(serviceScriptType(type)) << type;
-    EXPECT_FALSE(RightsManager().OnHasRight);
-    StopKorvantaClientService(app);
+    start();
+    TMyEventHandler& hub = MyEventHandler();
+    TKorvantaInterface& network = KorvantaInterface();
+    // A row the service leaves is asked whether any of its slots is set.
+    const std::map<QString, test::TStartProbe> probes = {
+        {"InstallShellMessageBoxes", test::ShellMessagesShown},
+        // Headless: the core's script types fill, the display's do not.
+        {"RegisterScriptGuiObjTypes",
+         [] {
+             EXPECT_TRUE(test::ServiceScriptTypeAvailable("IMEMORY"));
+             return test::ServiceScriptTypeAvailable("IBITMAP") || test::ServiceScriptTypeAvailable("IIMAGELIST") ||
+                    test::ServiceScriptTypeAvailable("IPOPUPMENU");
+         }},
+        {"RegisterUserFormHolderBindings", [] { return HolderBindings().Find(otEdit) != nullptr; }},
+        {"InstallClientRights", [] { return bool(RightsManager().OnHasRight); }},
+        {"InstallKorvantaFormWindows", [] { return bool(KorvantaFormHelper().OnOpenFormWindow); }},
+        {"InstallUserFormPasswordDialog", [] { return bool(UserFormPasswordPrompt()); }},
+        {"InstallFormHooks",
+         [] {
+             return InterRunManager().OnInterRunMessage && UserFormsEventHandler().OnGetInstitutionsID &&
+                    UserFormsEventHandler().OnGetUserOfID &&
+                    DBEngine().KorvantaFormClass.MetaObject == &TKorvantaForm::staticMetaObject;
+         }},
+        {"SystemClas().OnGetCryptKey", [] { return bool(SystemClas().OnGetCryptKey); }},
+        {"InstallGetPatientReference", [] { return bool(BDTAppManager().OnGetPatientReference); }},
+        {"MyEventHandler().OnImportKorvantaDocument",
+         [&hub] { return hub.OnImportKorvantaDocument && hub.OnInfoRestartApp; }},
+        {"MyEventHandler().OnGetKorvantaReceiver",
+         [&hub] { return hub.OnGetKorvantaReceiver || hub.OnNewGDTImportPatient || hub.OnRepaintTvPatients; }},
+        {"MyEventHandler().OnCheckOnlineUpdateNow", [&hub] { return bool(hub.OnCheckOnlineUpdateNow); }},
+        {"KorvantaInterface().OnDownloadForeignUpdate",
+         [&network] {
+             return network.OnDownloadForeignUpdate && network.OnDownloadFromNetServer && network.OnImportConfirmation &&
+                    network.OnImportKorvantaDocument;
+         }},
+        {"KorvantaInterface().OnDoRestart", [&network] { return network.OnDoRestart || network.OnMandantenUpdated; }},
+        {"ServiceViewManager().OnGetUpdateState", [] { return bool(ServiceViewManager().OnGetUpdateState); }},
+    };
+    EXPECT_EQ(test::CheckStartTable(rows, test::TStartColumn::Service, probes), QStringList());
 }
 
 } // namespace

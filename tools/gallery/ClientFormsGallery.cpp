@@ -5,6 +5,11 @@
 #include "designer/AusrichtenFrm.h"
 #include "designer/Eigenschaften.h"
 #include "designer/KomponentenFrm.h"
+#include "designer/MDIProgramCenterFrm.h"
+#include "designer/SynEditControl.h"
+#include "designer/UserFormsAppManager.h"
+#include "interpreter/Program.h"
+#include "tree/VirtualStringTree.h"
 #include "exchange/KorvantaForm.h"
 #include "exchange/KorvantaFormManager.h"
 #include "exchange/UserFormsControlPanel.h"
@@ -18,6 +23,7 @@
 #include "core/Timer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextStream>
 
@@ -52,6 +58,8 @@ TKorvantaForm* clientFormsTemplate() {
                           QStringLiteral("Echokardiographie, Belastungs-EKG"));
     GalleryAddUserControl(form->UserControls(), otCheckBox, "CheckBox1", {110, 120, 200, 22}, "Caption",
                           QStringLiteral("Dringend"));
+    GalleryAddUserControl(form->UserControls(), otButton, "Button1", {110, 160, 120, 28}, "Caption",
+                          QStringLiteral("Drucken"));
     return form;
 }
 
@@ -72,8 +80,9 @@ void clientFormsPlace(QWidget* Window, QWidget& Host, int Left, int Top) {
 
 // The main window with the forms panel; the referral opened from the panel: taken over to Anna
 // Berger and opened from "Lokale Formulare" in run mode, or opened with "Formular bearbeiten" from
-// "Install. Formulare" in design mode, with the designer's windows.
-std::unique_ptr<QWidget> galleryClientForms(bool Design) {
+// "Install. Formulare" in design mode, with the designer's windows, and with Centre the program
+// centre that a double click on its button opens.
+std::unique_ptr<QWidget> galleryClientForms(bool Design, bool Centre = false) {
     std::unique_ptr<QWidget> widget = GalleryClientMainFilled();
     auto& main = static_cast<TfrmKorvantaClientMain&>(*widget);
     LocalOptions().SetUseUserForms(true);
@@ -81,6 +90,9 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design) {
     UserFormsControlPanel().SetWidth(250);
     main.SetClientWidth(1400);
     main.SetClientHeight(760);
+    // The lists take the window's new size first: the panel beside them keeps its width.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     main.UpdateView(true);
     TUserFormsControlPanel& panel = UserFormsControlPanel();
     panel.UpdatePanel(true);
@@ -122,6 +134,41 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design) {
         clientFormsPlace(userforms::frmEigenschaften(), main, 960, 110);
         clientFormsPlace(userforms::frmAusrichten(), main, 430, 420);
     }
+    if (Centre) {
+        // The button double-clicked in design mode: the program centre at its click program, in which
+        // a line is written; the check box's click program was written before.
+        TUserControls* controls = shown->UserControls();
+        controls->FullIndexOfName(QStringLiteral("CheckBox1"))
+            ->O()
+            ->property("OnClick")
+            .value<TProgram*>()
+            ->SetSource(QStringLiteral("procedure CheckBox1_OnClick\r\n  Edit3.Color = clRed\r\nendprocedure"));
+        TUserBaseObj* button = controls->FullIndexOfName(QStringLiteral("Button1"))->O();
+        window->OpenProgrammCenterAndLoadProgram(button->GetControl(),
+                                                 button->property("OnClick").value<TProgram*>());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        userforms::TfrmMDIProgramCenter* centre = userforms::UserFormsAppManager().ProgramCenter();
+        if (!centre) {
+            QTextStream(stderr) << "the double click opened no program centre\n";
+            return nullptr;
+        }
+        if (userforms::TSynEditControl* editor = centre->ActiveSynEditControl()) {
+            editor->SetText(QStringLiteral("procedure Button1_OnClick\r\n  showmessage('Hallo')\r\nendprocedure"));
+            editor->SetCharAndLinePos(23, 2);
+        }
+        clientFormsPlace(centre, main, 20, 290);
+        // After its first show, which gives it its default size; the button's program in sight.
+        centre->resize(720, 450);
+        QCoreApplication::processEvents();
+        if (PVirtualNode focused = centre->Tv->FocusedNode())
+            centre->Tv->ScrollIntoView(focused, true);
+    }
+    // The inspector refills a moment after the designer's last change.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     if (!window) {
@@ -135,7 +182,8 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design) {
 
 std::vector<TGalleryEntry> ClientFormsGalleryEntries() {
     return {{QStringLiteral("client-forms-open"), [] { return galleryClientForms(false); }},
-            {QStringLiteral("client-forms-edit"), [] { return galleryClientForms(true); }}};
+            {QStringLiteral("client-forms-edit"), [] { return galleryClientForms(true); }},
+            {QStringLiteral("programcentre"), [] { return galleryClientForms(true, true); }}};
 }
 
 } // namespace korvanta::gallery

@@ -99,7 +99,6 @@ std::vector<TGalleryEntry> HelpGalleryEntries();
 std::vector<TGalleryEntry> ClientGalleryEntries();
 std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 std::vector<TGalleryEntry> ViewerGalleryEntries();
-std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
 std::vector<TGalleryEntry> InspectorGalleryEntries();
 // The symbol picker, the image-list and status-bar panel editors and the grid dialogs
 // (ComponentEditorsGallery.cpp).

@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
           DrawingGalleryEntries, MenuGalleryEntries, StoreGalleryEntries, ImageGalleryEntries,
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
-          ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
+          ViewerGalleryEntries, InspectorGalleryEntries,
           ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries, MemoriesGalleryEntries,
           // The client's forms opened from its panel (after the client's other scenes).
           ClientFormsGalleryEntries})

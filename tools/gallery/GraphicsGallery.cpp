@@ -35,6 +35,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <tuple>
 
 namespace korvanta::gallery {
 
@@ -276,6 +277,96 @@ std::unique_ptr<QWidget> GalleryChartStackedBars() {
             bars->Marks()->SetVisible(false);
             for (int q = 0; q < 4; ++q)
                 bars->Add(practice.Values[q], quarters[q]);
+            chart->AddSeries(bars);
+        }
+    }
+    return form;
+}
+
+// The same bars and line in the turned 3D view from four sides: turned to show the right side
+// and the top, from the left and below, tilted, and in strong perspective.
+std::unique_ptr<QWidget> GalleryChart3DViews() {
+    using namespace graphics;
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("chart-3dviews"));
+    form->SetClientWidth(2 * 390 + 10);
+    form->SetClientHeight(2 * 290 + 10);
+    const struct {
+        const char* Title;
+        int Rotation, Elevation, Tilt, Perspective;
+    } views[] = {{"Gedreht: Drehung 330°, Erhöhung 340°", 330, 340, 0, 0},
+                 {"Von links unten: Drehung 25°, Erhöhung 20°", 25, 20, 0, 0},
+                 {"Geneigt: Neigung 20°", 340, 340, 20, 0},
+                 {"Perspektive 80", 330, 335, 0, 80}};
+    const double practice[] = {120, 135, 128, 150};
+    const double network[] = {80, 95, 110, 90};
+    const double target[] = {100, 110, 120, 130};
+    for (int i = 0; i < 4; ++i) {
+        auto* chart = GalleryPlace<TChart>(*form, *form, {10 + (i % 2) * 390, 10 + (i / 2) * 290, 380, 280});
+        chart->SetColor(clWhite);
+        chart->SetBackColor(0xF8F0E8);
+        chart->LeftWall()->SetColor(0xF2FDB5);
+        chart->BottomWall()->SetColor(0xF2FDB5);
+        chart->SetChart3DPercent(35);
+        chart->Title()->SetText({QString::fromUtf8(views[i].Title)});
+        chart->Legend()->SetAlignment(TLegendAlignment::laBottom);
+        TView3DOptions& view = *chart->View3DOptions();
+        view.SetOrthogonal(false);
+        view.SetRotation(views[i].Rotation);
+        view.SetElevation(views[i].Elevation);
+        view.SetTilt(views[i].Tilt);
+        view.SetPerspective(views[i].Perspective);
+        for (const auto& [values, colour, title] : {std::tuple{practice, TColor(0xC08040), "Praxis"},
+                                                    std::tuple{network, TColor(0x4080E0), "Netz"}}) {
+            auto* bars = new TBarSeries(form.get());
+            bars->SetTitle(QString::fromUtf8(title));
+            bars->SetSeriesColor(colour);
+            bars->Marks()->SetVisible(false);
+            for (int q = 0; q < 4; ++q)
+                bars->Add(values[q], QStringLiteral("Q%1").arg(q + 1));
+            chart->AddSeries(bars);
+        }
+        auto* line = new TLineSeries(form.get());
+        line->SetTitle(QStringLiteral("Ziel"));
+        line->SetSeriesColor(0x50B050);
+        for (int q = 0; q < 4; ++q)
+            line->Add(target[q], QStringLiteral("Q%1").arg(q + 1));
+        chart->AddSeries(line);
+    }
+    return form;
+}
+
+// The two bar modes that give bars places of their own: every bar in its slot, one series after
+// the other (mbSideAll), and each series' points piled into one bar named by its title
+// (mbSelfStack), each in 2D and in the orthogonal 3D view.
+std::unique_ptr<QWidget> GalleryChartOwnPlaces() {
+    using namespace graphics;
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("chart-ownplaces"));
+    form->SetClientWidth(2 * 390 + 10);
+    form->SetClientHeight(2 * 280 + 10);
+    const struct {
+        const char* Title;
+        TColor Color;
+        double Values[4];
+    } practices[] = {{"Praxis Nord", 0xC08040, {120, 135, 128, 150}}, {"Praxis Süd", 0x4080E0, {80, 95, 110, 90}}};
+    for (int i = 0; i < 4; ++i) {
+        const bool selfStack = i % 2 == 1;
+        auto* chart = GalleryPlace<TChart>(*form, *form, {10 + (i % 2) * 390, 10 + (i / 2) * 280, 380, 270});
+        chart->SetColor(clWhite);
+        chart->SetView3D(i >= 2);
+        chart->Title()->SetText({selfStack ? QStringLiteral("Jede Reihe ein Stapel (mbSelfStack)")
+                                           : QStringLiteral("Alle nebeneinander (mbSideAll)")});
+        chart->Legend()->SetVisible(false);
+        for (const auto& practice : practices) {
+            auto* bars = new TBarSeries(form.get());
+            bars->SetTitle(QString::fromUtf8(practice.Title));
+            bars->SetSeriesColor(practice.Color);
+            bars->SetColorEachPoint(selfStack);
+            bars->SetMultiBar(selfStack ? TMultiBar::mbSelfStack : TMultiBar::mbSideAll);
+            bars->Marks()->SetVisible(selfStack);
+            for (int q = 0; q < 4; ++q)
+                bars->Add(practice.Values[q], QStringLiteral("Q%1").arg(q + 1));
             chart->AddSeries(bars);
         }
     }
@@ -884,6 +975,8 @@ std::vector<TGalleryEntry> GraphicsGalleryEntries() {
             {QStringLiteral("chart"), GalleryChartScene},
             {QStringLiteral("chart-logarithmic"), GalleryChartLogarithmic},
             {QStringLiteral("chart-stackedbars"), GalleryChartStackedBars},
+            {QStringLiteral("chart-3dviews"), GalleryChart3DViews},
+            {QStringLiteral("chart-ownplaces"), GalleryChartOwnPlaces},
             {QStringLiteral("graphicboxes"), GalleryGraphicBoxes},
             {QStringLiteral("graphicobjects"), GalleryGraphicObjects},
             {QStringLiteral("layoutobjects"), GalleryLayoutObjects},

@@ -7,6 +7,8 @@ import socket
 import struct
 import sys
 import time
+import types
+import zlib
 
 # The stand-ins run from the source tree, which gets no compiled files.
 sys.dont_write_bytecode = True
@@ -40,11 +42,68 @@ def make_handler(args, transcript):
     base = TLS_FTPHandler if args.cert else FTPHandler
     dtp_base = TLS_DTPHandler if args.cert else DTPHandler
 
+    class DeflatingProducer:
+        """MODE Z: the producer's bytes as one zlib stream, its end after the last of them."""
+
+        def __init__(self, producer):
+            self.producer = producer
+            self.compressor = zlib.compressobj()
+            self.plain = 0
+            self.ended = False
+
+        def more(self):
+            while not self.ended:
+                data = self.producer.more()
+                if not data:
+                    self.ended = True
+                    return self.compressor.flush()
+                self.plain += len(data)
+                out = self.compressor.compress(data)
+                if out:
+                    return out
+            return b""
+
     class DataHandler(dtp_base):
-        """Sends at most --rate bytes a second, and at most --reset-after bytes before it resets."""
+        """Sends at most --rate bytes a second, and at most --reset-after bytes before it resets;
+        deflates and inflates the data while the control connection is in MODE Z."""
 
         throttle_start = None
         throttler = None
+        deflating = None
+        inflater = None
+        inflated = 0
+
+        def use_sendfile(self):
+            if getattr(self.cmd_channel, "mode_z", False):
+                return False
+            return super().use_sendfile()
+
+        def push(self, data):
+            if getattr(self.cmd_channel, "mode_z", False):
+                compressor = zlib.compressobj()
+                self.deflating = types.SimpleNamespace(plain=len(data))
+                data = compressor.compress(data) + compressor.flush()
+            super().push(data)
+
+        def push_with_producer(self, producer):
+            if getattr(self.cmd_channel, "mode_z", False):
+                self.deflating = producer = DeflatingProducer(producer)
+            super().push_with_producer(producer)
+
+        def enable_receiving(self, type, cmd):
+            super().enable_receiving(type, cmd)
+            if getattr(self.cmd_channel, "mode_z", False):
+                self.inflater = zlib.decompressobj()
+                wrapper = self._data_wrapper
+
+                def inflate(chunk):
+                    if self.inflater.eof:
+                        raise ValueError("data after the end of the zlib stream")
+                    data = self.inflater.decompress(chunk)
+                    self.inflated += len(data)
+                    return wrapper(data) if wrapper is not None else data
+
+                self._data_wrapper = inflate
 
         def readable(self):
             # A client may start the TLS handshake of a data connection before it sends the transfer
@@ -86,6 +145,16 @@ def make_handler(args, transcript):
         def close(self):
             if self.throttler is not None and not self.throttler.cancelled:
                 self.throttler.cancel()
+            if not self._closed and self.inflater is not None:
+                # A stream that did not reach its end is no complete file.
+                if not self.inflater.eof:
+                    self.cmd_channel.transcript_log("ERROR", "zlib stream incomplete")
+                    self._resp = ("451 Compressed data incomplete.", logging.warning)
+                self.cmd_channel.transcript_log(
+                    "DEFLATE", "received %d bytes, %d inflated" % (self.tot_bytes_received, self.inflated))
+            if not self._closed and self.deflating is not None:
+                self.cmd_channel.transcript_log(
+                    "DEFLATE", "sent %d bytes as %d" % (self.deflating.plain, self.tot_bytes_sent))
             super().close()
 
     class Handler(base):
@@ -160,6 +229,22 @@ def make_handler(args, transcript):
                 return
             super().ftp_EPSV(line)
 
+        mode_z = False
+
+        def ftp_FEAT(self, line):
+            if args.mode_z and "MODE Z" not in self._extra_feats:
+                self._extra_feats.append("MODE Z")
+            super().ftp_FEAT(line)
+
+        def ftp_MODE(self, line):
+            if args.mode_z and line.strip().upper() == "Z":
+                self.mode_z = True
+                self.respond("200 MODE Z ok.")
+                return
+            if line.strip().upper() == "S":
+                self.mode_z = False
+            super().ftp_MODE(line)
+
         def ftp_MLSD(self, path):
             if args.no_mlsd:
                 self.respond("502 MLSD not implemented.")
@@ -187,6 +272,8 @@ def main():
     parser.add_argument("--pasv-address", help="address PASV names instead of the server's own")
     parser.add_argument("--no-epsv", action="store_true", help="answer EPSV with 502, so that clients use PASV")
     parser.add_argument("--no-mlsd", action="store_true", help="answer MLSD with 502, so that clients use LIST")
+    parser.add_argument("--mode-z", action="store_true",
+                        help="offer MODE Z (FEAT): data connections then carry one zlib stream each")
     parser.add_argument("--reset-after", type=int, help="reset every data connection after this many bytes")
     parser.add_argument("--rate", type=int, help="send data at most this many bytes a second")
     parser.add_argument("--banner", default="Korvanta FTP stand-in ready.",

@@ -15,7 +15,6 @@
 #include "inputs/CheckBoxEx.h"
 #include "inputs/LabelEx.h"
 #include "interpreter/InterPrEval.h"
-#include "interpreter/RefusingGateScope.h"
 #include "model/AutoFill.h"
 #include "model/UserBaseObj.h"
 #include "model/UserControls.h"
@@ -242,10 +241,8 @@ void TfrmEigenschaften::typedToForm(TfrmMDIBericht* Window, TPropertyRecord& Dat
     QString V = Typed;
     // Passwords are taken as typed. Any other text computes what it says, but never reaches
     // outside: a form's setting is no place for a program that writes files.
-    if (!Data.IsPassword) {
-        TRefusingGateScope refusing;
-        InterPrEvalStringText(Typed, V);
-    }
+    if (!Data.IsPassword)
+        InterPrEvalStringText(Typed, form, V);
     if (ewb::isConstraint(P)) {
         bool number = false;
         const int n = std::clamp(V.trimmed().toInt(&number), 0, 2000);

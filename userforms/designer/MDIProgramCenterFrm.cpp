@@ -242,7 +242,8 @@ void TfrmMDIProgramCenter::FillTv() {
 }
 
 bool TfrmMDIProgramCenter::formUnlocked(TUserForm* Form) {
-    if (!Form || m_UnlockedForms.contains(Form))
+    // A form in design mode had its edit password asked when it went there.
+    if (!Form || Form->EditMode() || m_UnlockedForms.contains(Form))
         return true;
     if (!Form->CheckEditPassword())
         return false;
@@ -321,6 +322,11 @@ void TfrmMDIProgramCenter::OpenNode(QObject* aObj, TProgram* aProgram) {
         openFocusedNode(Tv);
         Tv->ClearSelection();
         Tv->SetSelected(node, true);
+        // The program's node shows, its form's and control's nodes expanded.
+        Tv->ScrollIntoView(node, false);
+        // To the front also from the task bar.
+        if (isMinimized())
+            showNormal();
         raise();
         activateWindow();
         return;

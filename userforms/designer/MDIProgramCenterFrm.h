@@ -102,7 +102,7 @@ public:
     void ChangeUserFormList(TUserForms* UserForms);
     void FillTv();
     // The nodes of the controls of Bericht, under the two roots; nothing for a protected form whose
-    // edit password is refused.
+    // edit password is refused (asked once per window, and not for a form in design mode).
     void FillKomponenten(TUserForm* Bericht, PVirtualNode RootTv, PVirtualNode RootTvVerwendet);
     // The event nodes of one control; the three lists run in parallel, a mismatch raises.
     void CreateNodes(PVirtualNode aNode, PVirtualNode aNodeVerwendet, const QStringList& Captions,

@@ -19,7 +19,6 @@
 #include "core/Strings.h"
 #include "core/Timer.h"
 #include "interpreter/InterPrEval.h"
-#include "interpreter/RefusingGateScope.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
@@ -267,16 +266,13 @@ void TfrmStatusBarPanels::TvNewText(PVirtualNode Node, TColumnIndex Column, cons
     TStatusPanel* panel = PanelOf(Node);
     if (!panel || (Column != colText && Column != colBreite))
         return;
-    {
-        // A typed value computes what it says and never reaches outside the form.
-        TRefusingGateScope refusing;
-        if (Column == colText) {
-            QString text;
-            InterPrEvalStringText(NewText, text);
-            panel->SetText(text);
-        } else {
-            panel->SetWidth(InterPrEvalIntegerText(NewText));
-        }
+    // A typed value computes what it says and never reaches outside the form.
+    if (Column == colText) {
+        QString text;
+        InterPrEvalStringText(NewText, aBericht, text);
+        panel->SetText(text);
+    } else {
+        panel->SetWidth(InterPrEvalIntegerText(NewText, aBericht));
     }
     // Every edit counts as a change of the form, so that it is saved.
     change();

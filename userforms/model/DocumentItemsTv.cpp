@@ -608,9 +608,9 @@ void TDocumentItemsTv::tvNewText(PVirtualNode Node, TColumnIndex Column, const Q
     if (!item)
         return;
     // The text may be an expression (a path built from a form's values); a plain text that does not
-    // parse is taken as it stands.
+    // parse, or any text of a form whose programs are off, is taken as it stands.
     QString value;
-    InterPrEvalStringText(NewText, value);
+    InterPrEvalStringText(NewText, m_Items.parent(), value);
     switch (Column) {
     case colName: {
         item->SetFileName(value);

@@ -32,7 +32,7 @@ void TEigenschaftenFixture::SetUp() {
     WindowManager().OnCloseWindow = [this](TCustomForm* Form) { closedWindows << Form; };
     previousMessage =
         std::exchange(ShellManager().OnShowMessage, [this](const QString& Text) { messages << Text; });
-    SetBeepHandler([this] { ++beeps; });
+    SetBeepHandler([this](int) { ++beeps; });
 }
 
 void TEigenschaftenFixture::TearDown() {

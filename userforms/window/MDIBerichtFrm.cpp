@@ -24,6 +24,7 @@
 #include "runtime/ApplicationManager.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
+#include "text/BaseUtils.h"
 #include "text/DateUtils.h"
 
 #include <QApplication>
@@ -234,7 +235,7 @@ QString TfrmMDIBericht::formEventCall(const char* Command) const {
 
 void TfrmMDIBericht::FormCloseQuery(bool& CanClose) {
     if (ApplicationManager().HasApplicationState({asLoading})) {
-        QApplication::beep();
+        SignalBeep();
         CanClose = false;
         return;
     }

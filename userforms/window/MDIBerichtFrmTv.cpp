@@ -561,20 +561,22 @@ void TfrmMDIBericht::applyCellText(TUserTVObj& Holder, TUserRow* Row, TColumnInd
     }
     TUserCell* cell = cells->GetItem(Column);
     cell->SetFormel(QString());
+    // Typed or stored, the text computes inside the form only; a form whose programs are off takes
+    // it as it stands.
     const auto evaluated = [&] {
         QString result;
-        InterPrEvalStringText(Text, result);
+        InterPrEvalStringText(Text, FBericht, result);
         return result;
     };
     const auto number = [&] {
-        return InterPrEvalNumberText(QString(Text).replace(u',', u'.'));
+        return InterPrEvalNumberText(QString(Text).replace(u',', u'.'), FBericht);
     };
     switch (cell->CellType()) {
     case uftString:
         cell->SetItem(evaluated());
         break;
     case uftInteger:
-        cell->SetItem(QString::number(InterPrNumberToInteger(InterPrEvalNumberText(Text))));
+        cell->SetItem(QString::number(InterPrEvalIntegerText(Text, FBericht)));
         break;
     case uftFloat:
     case uftCurrency:

@@ -5,12 +5,18 @@
 #include "ViewerMainFixture.h"
 
 #include "ActionUtils.h"
+#include "EventHandlerUtils.h"
 #include "RecordingServiceBackend.h"
+#include "RightsUtils.h"
+#include "StartTable.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "forms/Application.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
+#include "os/ShellManager.h"
 #include "os/TrayIcon.h"
+#include "sound/DesktopSounds.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
@@ -18,11 +24,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+
+#include <map>
 
 namespace korvanta {
 
@@ -228,6 +239,77 @@ TEST_F(ViewerProgram, TheStartInstallsTheMenuAndActionViewsAndTheStopTakesThemBa
     menu.Popup(0, 0);
     EXPECT_FALSE(shownMenu()) << "the stop leaves a presenter behind";
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+}
+
+// The table "Hooks and who sets them" of docs/DESIGN.md in the viewer's column, answered by what
+// the started viewer has.
+TEST_F(ViewerProgram, TheStartTableHoldsInTheStartedViewer) {
+    QString error;
+    const std::vector<test::TStartTableRow> rows = test::ReadStartTable(QStringLiteral(KORVANTA_SOURCE_DIR), &error);
+    ASSERT_FALSE(rows.empty()) << error.toStdString();
+    QStringList failures;
+    runProgram([&](TfrmKorvantaDorqServiceViewerMain& w) {
+        TEventHandler& hub = EventHandler();
+        // A row the viewer leaves is asked whether any of its slots is set.
+        const std::map<QString, test::TStartProbe> probes = {
+            {"InstallQtGermanTranslations", test::QtGermanTextsInstalled},
+            {"InstallShellMessageBoxes", test::ShellMessagesShown},
+            {"TApplication::SetHintHidePause",
+             [] { return Application().HintHidePause() == ViewerHintHidePause; }},
+            {"InstallDesktopSounds", [] { return DesktopSoundOutput() != nullptr; }},
+            {"InstallMenuViews",
+             [] {
+                 TPopupMenu menu;
+                 menu.Popup(10, 10);
+                 TMenuView* view = shownMenu();
+                 if (view)
+                     view->close();
+                 return view != nullptr;
+             }},
+            {"InstallActionViews", [&w] { return w.actShutDown && ActionQAction(*w.actShutDown); }},
+            {"InstallClientRights", [] { return bool(RightsManager().OnHasRight); }},
+            {"ProtocolManager().SetMainFormReceiver",
+             [&w] {
+                 const int before = w.TvProtocol->TotalCount();
+                 ProtocolManager().SendToMainThread(ptError, QStringLiteral("Probe der Protokollliste"));
+                 return test::WaitUntil([&] { return w.TvProtocol->TotalCount() > before; });
+             }},
+            {"TMyApplicationManager::WireApplicationHooks",
+             [&hub] {
+                 return hub.OnExecuteColorDialog && hub.OnExecuteTvExport && hub.OnExecuteTvColumns &&
+                        hub.OnExecuteTvAnsicht && hub.OnExecuteTvBackground && KeyboardManager().HookInstalled();
+             }},
+            {"TMyApplicationManager::WireOnlineUpdateHooks",
+             [&hub] { return hub.OnShowfrmOnlineUpdate || hub.OnUpdatefrmOnlineUpdate || hub.OnClosefrmOnlineUpdate; }},
+        };
+        failures = test::CheckStartTable(rows, test::TStartColumn::Viewer, probes);
+    });
+    EXPECT_EQ(failures, QStringList());
+    // The stop takes its message boxes back.
+    EXPECT_FALSE(ShellManager().OnShowMessage);
+}
+
+// The window's hints stay 15 s, not Qt's 10; the stop gives the tooltips Qt's own time back.
+TEST_F(ViewerProgram, TheWindowsHintsStayFifteenSeconds) {
+    QPointer<QWidget> tipped;
+    runProgram([&](TfrmKorvantaDorqServiceViewerMain& w) {
+        w.TimerIniApplicationTimer(w.TimerIniApplication);
+        activate(w);
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (child->isVisible() && !child->toolTip().isEmpty()) {
+                tipped = child;
+                break;
+            }
+        ASSERT_TRUE(tipped) << "no control of the window has a hint";
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), tipped->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(tipped, &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), tipped->toolTip());
+        QTest::qWait(10500);
+        EXPECT_TRUE(QToolTip::isVisible()) << "the hint went after Qt's own time";
+        QToolTip::hideText();
+    });
+    EXPECT_EQ(Application().HintHidePause(), -1);
 }
 
 } // namespace

@@ -152,7 +152,7 @@ TEST_F(LoggerTest, MarkerKeyIsReadWithoutRegardToCaseAndTolerantly) {
 
 TEST_F(LoggerTest, LeaveAtLevelZeroBeepsAndWritesTheExitLineUnindented) {
     int beeps = 0;
-    SetBeepHandler([&] { ++beeps; });
+    SetBeepHandler([&](int) { ++beeps; });
     TLogger logger;
     activate(logger);
     const int i = logger.EnterMethode(QStringLiteral("A..."));

@@ -83,7 +83,7 @@ TEST(ImageEffects, FastBlurKeepsWhiteWhereTheRoundedWeightWouldCarryPastFull) {
 
 TEST(ImageEffects, FastBlurBeepsOnTooSmallABitmapAndLeavesIt) {
     int Beeps = 0;
-    SetBeepHandler([&Beeps] { ++Beeps; });
+    SetBeepHandler([&Beeps](int) { ++Beeps; });
     TBitmap32 Narrow;
     Narrow.SetSize(4, 30);
     for (int Y = 0; Y < 30; ++Y)

@@ -19,7 +19,7 @@ namespace {
 class TChartFillOtherSeries : public TChartSeries {
 public:
     using TChartSeries::TChartSeries;
-    void Draw(QPainter&, const QPointF&) const override {}
+    void Draw(QPainter&, const TChartProjection&) const override {}
 };
 
 class ChartFillTest : public ::testing::Test {

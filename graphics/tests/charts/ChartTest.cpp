@@ -482,7 +482,7 @@ TEST_F(ChartTest, StackedBarsKeepEachSignOnItsOwnSideOfTheOrigin) {
     EXPECT_GE(chart->LeftAxis()->Maximum(), 15);
 }
 
-TEST_F(ChartTest, TheObliqueViewFollowsRotationElevationAndTheOffsets) {
+TEST_F(ChartTest, TheOrthogonalViewIsObliqueAndKeepsToItsOffsets) {
     chart->SetView3D(true);
     add<TLineSeries>()->AddXY(1, 1);
     const QRect rect(0, 0, 400, 300);
@@ -491,42 +491,22 @@ TEST_F(ChartTest, TheObliqueViewFollowsRotationElevationAndTheOffsets) {
     const QRectF plot = chart->ChartRect();
     EXPECT_GT(orthogonal.x(), 0);
     EXPECT_DOUBLE_EQ(orthogonal.y(), -orthogonal.x());
+    EXPECT_EQ(chart->Projection().Map(plot.topLeft(), chart->Projection().Depth()), plot.topLeft() + orthogonal);
 
     TView3DOptions& view = *chart->View3DOptions();
-    view.SetOrthogonal(false);
-    const double reach = orthogonal.x() * std::sqrt(2.0);
-    struct Case {
-        int Rotation;
-        int Elevation;
-        double Right;
-        double Up;
-    };
-    // 360 minus the angle, held to 0 .. 90 degrees: the view shows depth only right and up.
-    const Case cases[] = {
-        {345, 345, reach * std::sin(15 * M_PI / 180), reach * std::sin(15 * M_PI / 180)},
-        {315, 330, orthogonal.x(), reach * std::sin(30 * M_PI / 180)},
-        {15, 200, 0, reach},
-        {0, 360, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Rotation);
-        view.SetRotation(c.Rotation);
-        view.SetElevation(c.Elevation);
-        chart->CalcLayout(rect);
-        EXPECT_NEAR(chart->Depth().x(), c.Right, 1e-9);
-        EXPECT_NEAR(chart->Depth().y(), -c.Up, 1e-9);
-    }
-    view.SetOrthogonal(true);
     view.SetHorizOffset(20);
     view.SetVertOffset(-10);
     chart->CalcLayout(rect);
     EXPECT_EQ(chart->ChartRect(), plot.translated(20, -10));
-    // Perspective and tilt do not change the view.
+    // The turns and the perspective belong to the turned view only.
+    view.SetRotation(30);
+    view.SetElevation(20);
     view.SetPerspective(80);
     view.SetTilt(30);
     chart->CalcLayout(rect);
     EXPECT_EQ(chart->ChartRect(), plot.translated(20, -10));
     EXPECT_EQ(chart->Depth(), orthogonal);
+    EXPECT_FALSE(chart->Projection().Turned());
 }
 
 TEST_F(ChartTest, TheLastBottomLabelFitsInsideTheChart) {

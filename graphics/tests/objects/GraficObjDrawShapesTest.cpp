@@ -360,7 +360,7 @@ TEST_F(GraficObjDrawShapesTest, PictureBlurThroughTheObjectBeepsOnANarrowPicture
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
         int beeps = 0;
-        SetBeepHandler([&beeps] { ++beeps; });
+        SetBeepHandler([&beeps](int) { ++beeps; });
         TGraficObj* picture = Add(TGraficObjTyp::goBitmap);
         // Set before the pixels: the setters rebuild the blurred copy.
         picture->SetBlurRadius(k.Radius);

@@ -1,5 +1,6 @@
 // A print layout's output page by page: a table of 10 000 rows as a PDF of text (memory that does not
-// grow with the pages, searchable words, small pages), and rows taller than a page, cut at its end.
+// grow with the pages, searchable words, small pages), and rows taller than a page, cut at its end
+// once per row and between the lines of their texts.
 #include "print/PrintPagePainter.h"
 #include "print/PrintReport.h"
 
@@ -187,7 +188,8 @@ TEST(PrintReportPages, ARowTallerThanAPageIsCutAndTheNextStartsAfterIt) {
         // Shifted up by the 2 770 shown, shown from the printable area's top.
         EXPECT_EQ(rest.Top, 100 - 2770);
         EXPECT_EQ(rest.Clip.top(), 100);
-        EXPECT_EQ(rest.Clip.bottom() + 1, 2870);
+        // Down to the rest's end: 1 230 of the 4 000.
+        EXPECT_EQ(rest.Clip.bottom() + 1, 1330);
     }
     // The short row follows the tall one's rest (1 230 high) on its page, whole.
     const std::vector<PrintPagesPlace> shortPlaces = printPagesPlaces(list, shorter);
@@ -214,6 +216,122 @@ TEST(PrintReportPages, ARowTallerThanAPageIsCutAndTheNextStartsAfterIt) {
         // Nothing below the printable area: the cut keeps the feed margin clear.
         EXPECT_EQ(bitmap.PixelS(150, 2900), clWhite32);
     }
+}
+
+// A table of a caption row, three records whose one row no page holds (three cells of 7 900, each a
+// text longer than two pages) and a sum row: each record starts a page and is cut once, all its
+// cells together, over three pages; the sum row does not fit below the last rest and takes a page of
+// its own: 1 + 3 x 3 + 1 = 11 pages. Every cell's lines are whole on one page each, so the PDF's text
+// holds each of them once, and the feed band counts the pages.
+TEST(PrintReportPages, OverTallRecordsAreCutOncePerRowAndEveryLineIsPrintedOnce) {
+    for (const char* tool : {"pdfinfo", "pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            GTEST_SKIP() << tool << " (poppler-utils) is not installed";
+    InstallGraficObjDraw();
+    TPrintReport report;
+    report.SetName(QStringLiteral("Befundverlauf"));
+    report.PrintPages()->Add();
+    report.FeedRow()->SetVisible(true);
+    TGraficObj* number = printPagesText(report, {1500, 2805, 2000, 2865}, QString(), true);
+    number->Text()->SetAutoText(TAutoText::AutoTextSeiteXvonY);
+    TGraficObj* repeater = printPagesRepeater(report);
+    constexpr int columns = 3;
+    constexpr int tallHeight = 7900;
+    const auto cellsOf = [&](const char* Name, int Height) {
+        std::vector<TGraficObj*> cells;
+        for (int c = 1; c <= columns; ++c) {
+            TGraficObj* cell = printPagesChild(report, *repeater, TGraficObjTyp::goText, 600, Height);
+            cell->Container()->SetName(AnsiString(QStringLiteral("%1%2").arg(QLatin1String(Name)).arg(c)));
+            cell->Border()->SetWantDraw(true);
+            cell->Text()->FontClass()->SetSize(9);
+            cells.push_back(cell);
+        }
+        printPagesChild(report, *repeater, TGraficObjTyp::goSpaceLine, 10, 0);
+        return cells;
+    };
+    const std::vector<TGraficObj*> captions = cellsOf("Kopf", 60);
+    const std::vector<TGraficObj*> tall = cellsOf("Befund", tallHeight);
+    const std::vector<TGraficObj*> sums = cellsOf("Summe", 300);
+    for (int c = 0; c < columns; ++c) {
+        captions[size_t(c)]->SetIsTableColumn(true);
+        captions[size_t(c)]->Text()->SetLines({QStringLiteral("Spalte %1").arg(c + 1)});
+        sums[size_t(c)]->SetIsTableSumUp(true);
+        sums[size_t(c)]->Text()->SetLines({QStringLiteral("Summe %1").arg(c + 1)});
+    }
+    // As many lines as the cell holds, each a word of its own: "B<record>.<column>-Z<line>".
+    tall[0]->Text()->SetLines({QStringLiteral("x")});
+    const std::vector<std::pair<int, int>> one = PrintPageTextLines(*tall[0]);
+    ASSERT_EQ(one.size(), 1u);
+    const int lineHeight = one[0].second - one[0].first;
+    ASSERT_GT(lineHeight, 10);
+    const int lines = (tallHeight - 40) / lineHeight;
+    const auto word = [](int Record, int Column, int Line) {
+        return QStringLiteral("B%1.%2-Z%3").arg(Record).arg(Column).arg(Line, 3, 10, QLatin1Char('0'));
+    };
+    report.OnCanNextRepeaterContainer = [](TPrintReport*, TGraficObj*, int RecNo, int, bool& CanNext,
+                                           int& RecordCount) {
+        CanNext = RecNo < 3;
+        RecordCount = 3;
+    };
+    report.OnGetRepeaterChildValue = [&](TPrintReport*, TGraficObj*, TGraficObj*, const QString& Name, int RecNo,
+                                         int, QString& Value, QImage&) {
+        if (!Name.startsWith(QLatin1String("Befund")))
+            return;
+        QStringList text;
+        for (int line = 1; line <= lines; ++line)
+            text << word(RecNo + 1, Name.right(1).toInt(), line);
+        Value = text.join(u'\n');
+    };
+
+    TPrintPageList list;
+    report.IsPrinting = true;
+    report.LayOut(list);
+    report.IsPrinting = false;
+    EXPECT_EQ(report.PrintPages()->Count(), 11);
+    // The cells of a record begin on one page and continue together; no line is cut.
+    std::vector<std::vector<PrintPagesPlace>> places;
+    for (const TGraficObj* cell : tall)
+        places.push_back(printPagesPlaces(list, cell));
+    ASSERT_EQ(places[0].size(), 9u);
+    for (int c = 1; c < columns; ++c) {
+        ASSERT_EQ(places[size_t(c)].size(), 9u);
+        for (size_t i = 0; i < 9; ++i)
+            EXPECT_EQ(places[size_t(c)][i].Page, places[0][i].Page) << c << " " << i;
+    }
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(places[0][i].Page, 1 + int(i)) << i;
+    for (int page = 0; page < list.Count(); ++page)
+        for (const TPrintPageItem& item : list.Items(page)) {
+            if (item.Clip.isEmpty() || !PrintReportIsText(*item.Obj))
+                continue;
+            item.Obj->Text()->SetLines(item.Lines);
+            PrintReportSetRectWM(*item.Obj, item.RectWM);
+            for (const auto& [top, bottom] : PrintPageTextLines(*item.Obj))
+                for (const int edge : {item.Clip.top(), item.Clip.bottom() + 1})
+                    EXPECT_FALSE(top < edge && bottom > edge)
+                        << "page " << page << ": a line from " << top << " to " << bottom << " cut at " << edge;
+        }
+    const std::vector<PrintPagesPlace> sumPlaces = printPagesPlaces(list, sums[0]);
+    ASSERT_EQ(sumPlaces.size(), 1u);
+    EXPECT_EQ(sumPlaces[0].Page, 10);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Befundverlauf.pdf"));
+    report.FirstDraw = true;
+    report.PrintToPDF(file, false, false);
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+11\\n")))) << info.toStdString();
+    const QString text = RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    for (int record = 1; record <= 3; ++record)
+        for (int column = 1; column <= columns; ++column)
+            for (int line = 1; line <= lines; ++line)
+                ASSERT_EQ(text.count(word(record, column, line)), 1) << word(record, column, line).toStdString();
+    for (int c = 1; c <= columns; ++c) {
+        EXPECT_EQ(text.count(QStringLiteral("Spalte %1").arg(c)), 1);
+        EXPECT_EQ(text.count(QStringLiteral("Summe %1").arg(c)), 1);
+    }
+    for (int page = 1; page <= 11; ++page)
+        EXPECT_EQ(text.count(QStringLiteral("Seite %1 / 11").arg(page)), 1) << page;
 }
 
 TEST(PrintReportPages, ARowThatFitsANewPageIsNeverSplit) {

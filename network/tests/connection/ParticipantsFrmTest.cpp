@@ -208,7 +208,7 @@ TEST_F(ParticipantsFrmTest, DropMovesTheDraggedParticipantOnlyOntoAnother) {
 
 TEST_F(ParticipantsFrmTest, MoveKeysAreRefusedInASortedListAndSwapOtherwise) {
     int beeps = 0;
-    SetBeepHandler([&beeps] { ++beeps; });
+    SetBeepHandler([&beeps](int) { ++beeps; });
     TfrmParticipants form;
     show(form);
     const QStringList before = listNames();

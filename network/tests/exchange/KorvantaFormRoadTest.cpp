@@ -101,9 +101,6 @@ TEST_F(KorvantaFormRoadTest, PatientCopyIsANewFiledFormOfTheSameTemplate) {
     EXPECT_EQ(copy->InheritedID(), form->KorvantaID());
     EXPECT_EQ(copy->KorvantaFormTransfers()->Count(), 0);
     EXPECT_EQ(copy->PatientInc(), 7);
-    EXPECT_EQ(copy->OwnerID(), KorvantaFormRoadOwner.KorvantaID);
-    EXPECT_EQ(copy->OwnerBSNR(), KorvantaFormRoadOwner.BSNR);
-    EXPECT_EQ(copy->OwnerLANR(), KorvantaFormRoadOwner.LANR);
     EXPECT_EQ(copy->GroupID(), AnsiString("GRUPPE"));
     EXPECT_EQ(copy->ReceivedFromID(), AnsiString("URSPRUNG"));
     EXPECT_EQ(copy->DBInc(), 1);
@@ -124,6 +121,83 @@ TEST_F(KorvantaFormRoadTest, PatientCopyIsANewFiledFormOfTheSameTemplate) {
     TKorvantaForm* refused = CopyKorvantaFormForPatient(form, &patientForms, 0, {}, KorvantaFormRoadOwner);
     EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(patientForms.Count(), 1);
+}
+
+// The practice's own template becomes the given owner's; a received one, and every copy of it,
+// stays the tenant's that received it, whose trust in the sender is the one asked.
+TEST_F(KorvantaFormRoadTest, ACopyOfAReceivedFormStaysItsReceiversAndOfAnOwnFormTheOwnersGiven) {
+    const struct {
+        const char* Name;
+        AnsiString ReceivedFrom;
+        AnsiString Owner;
+    } cases[] = {
+        {"the practice's own", {}, KorvantaFormRoadOwner.KorvantaID},
+        {"received", "URSPRUNG", "EMPFAENGER"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKorvantaForm* form = Template();
+        form->SetReceivedFromID(c.ReceivedFrom);
+        form->SetOwnerID("EMPFAENGER");
+        form->SetOwnerBSNR("222222200");
+        form->SetOwnerLANR("888888801");
+        const TKorvantaForm* copy = CopyKorvantaFormForPatient(form, &patientForms, 7, {}, KorvantaFormRoadOwner);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->OwnerID(), c.Owner);
+        const bool own = c.ReceivedFrom.isEmpty();
+        EXPECT_EQ(copy->OwnerBSNR(), own ? KorvantaFormRoadOwner.BSNR : AnsiString("222222200"));
+        EXPECT_EQ(copy->OwnerLANR(), own ? KorvantaFormRoadOwner.LANR : AnsiString("888888801"));
+    }
+}
+
+// A received document's form belongs to the tenant it is addressed to; the default tenant takes
+// one addressed to none of them.
+TEST_F(KorvantaFormRoadTest, AReceivedFormIsTheTenantsItIsAddressedTo) {
+    Mandanten().Clear();
+    const auto cleanUp = qScopeGuard([] { Mandanten().Clear(); });
+    const auto tenant = [](const char* ID, const char* BSNR, const char* LANR, bool Default) {
+        TMandant* m = Mandanten().Add();
+        m->SetKorvantaID(ID);
+        m->SetBSNR(BSNR);
+        m->Users()->Add()->SetLANR(LANR);
+        m->SetDefaultMandant(Default);
+    };
+    tenant("AAAA0000AAAA0000AAAA0000AAAA0000", "111111100", "111111101", true);
+    tenant("BBBB0000BBBB0000BBBB0000BBBB0000", "222222200", "222222201", false);
+    const struct {
+        const char* Name;
+        AnsiString Receiver;
+        TKorvantaFormOwner Owner;
+        bool MarkedReceived;
+    } cases[] = {
+        {"the second tenant", "BBBB0000BBBB0000BBBB0000BBBB0000",
+         {"BBBB0000BBBB0000BBBB0000BBBB0000", "222222200", "222222201"}, true},
+        {"the second tenant in small letters", "bbbb0000bbbb0000bbbb0000bbbb0000",
+         {"BBBB0000BBBB0000BBBB0000BBBB0000", "222222200", "222222201"}, true},
+        {"the default tenant", "AAAA0000AAAA0000AAAA0000AAAA0000",
+         {"AAAA0000AAAA0000AAAA0000AAAA0000", "111111100", "111111101"}, true},
+        {"another practice", "CCCC0000CCCC0000CCCC0000CCCC0000",
+         {"AAAA0000AAAA0000AAAA0000AAAA0000", "111111100", "111111101"}, false},
+        {"nobody", {}, {"AAAA0000AAAA0000AAAA0000AAAA0000", "111111100", "111111101"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        KorvantaFormManager().KorvantaForms()->Clear();
+        TKorvantaForm* sent = Template();
+        AppendKorvantaFormSending(sent, KorvantaFormRoadSender, c.Receiver, false);
+        TTransferDocument document;
+        Carry(document, sent, 0);
+        document.SetKorvantaReceiverID(c.Receiver);
+        const TKorvantaFormOwner owner = KorvantaFormReceiverOwner(document);
+        EXPECT_EQ(owner.KorvantaID, c.Owner.KorvantaID);
+        EXPECT_EQ(owner.BSNR, c.Owner.BSNR);
+        EXPECT_EQ(owner.LANR, c.Owner.LANR);
+        ASSERT_TRUE(ReceiveKorvantaForm(&document, owner));
+        ASSERT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 1);
+        const TKorvantaForm* received = KorvantaFormManager().KorvantaForms()->GetItem(0);
+        EXPECT_EQ(received->OwnerID(), c.Owner.KorvantaID);
+        EXPECT_EQ(received->KorvantaFormTransfers()->GetItem(0)->Received() != 0, c.MarkedReceived);
+    }
 }
 
 TEST_F(KorvantaFormRoadTest, EverySendingHasItsOwnEntryAndOnlyTheNewestTravels) {

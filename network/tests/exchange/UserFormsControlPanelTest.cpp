@@ -500,7 +500,7 @@ TEST_F(UserFormsControlPanelTest, KeyboardMovesFormsAmongFormsAndFoldersAmongFol
     };
     TReportRecorder reports;
     int beeps = 0;
-    SetBeepHandler([&beeps] { ++beeps; });
+    SetBeepHandler([&beeps](int) { ++beeps; });
     const struct {
         const char* node;
         bool up;
@@ -654,10 +654,27 @@ TEST_F(UserFormsControlPanelTest, AReceivedFormOffersToTrustItsSenderToAUserWith
     panel.actTrustSender->Execute();
     EXPECT_FALSE(IsFormTrusted(received));
 
+    // With the right, a question first: it names the sender, the tenant, and whose word the
+    // sender's identity is; only Yes sets the tenant's mark.
     granted = true;
+    Mandanten().Items(0)->SetInstitutionsname("Praxis Eigen");
     EXPECT_EQ(entries(), QStringLiteral("actTrustSender actDistrustSender-"));
-    panel.actTrustSender->Execute();
-    EXPECT_TRUE(IsFormTrusted(received));
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        WhenModal<QMessageBox>([&](QMessageBox& Box) {
+            question = Box.text();
+            Box.button(answer)->click();
+        });
+        panel.actTrustSender->Execute();
+        EXPECT_EQ(IsFormTrusted(received), answer == QMessageBox::Yes);
+        EXPECT_TRUE(question.startsWith(QStringLiteral("Den Formularen von ABSENDER (Korvanta-ID ABSENDER) für "
+                                                       "Praxis Eigen vertrauen?")))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("Die Identität des Absenders ist die, die der Praxis-Server "
+                                                     "meldet")))
+            << question.toStdString();
+    }
+    EXPECT_EQ(FormSenderTrust().Marks(), QStringList{QStringLiteral("EIGEN;ABSENDER")});
     EXPECT_EQ(entries(), QStringLiteral("actTrustSender- actDistrustSender"));
     panel.actDistrustSender->Execute();
     EXPECT_FALSE(IsFormTrusted(received));

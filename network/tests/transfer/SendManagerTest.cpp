@@ -1,6 +1,6 @@
 // The road of an outgoing document (export folder, send step, documents folder) against the
 // stand-in practice server, and the archive of received documents and imported GDT files: names
-// from the sender never leave their folders.
+// from the sender never leave their folders and never replace another document's file.
 #include "transfer/SendManager.h"
 
 #include "InterfaceFixture.h"
@@ -10,6 +10,7 @@
 #include "connection/KorvantaConnector.h"
 #include "connection/KorvantaParticipantsUtils.h"
 #include "os/FilesAndFoldersUtils.h"
+#include "os/UniqueFileWrite.h"
 #include "text/WMisc.h"
 #include "transfer/ArchivManager.h"
 #include "xdt/BDTDatei.h"
@@ -234,8 +235,83 @@ TEST_F(ReceivedArchive, NamesFromTheSenderStayInTheirFolders) {
     }
     // Nothing was written beside the folders.
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList());
-    EXPECT_TRUE(sendFilesBelow(Path(QStringLiteral("Import"))).contains(QStringLiteral("x-0.x")));
-    EXPECT_TRUE(sendFilesBelow(Path(QStringLiteral("Import"))).contains(QStringLiteral("ab.xml")));
+    EXPECT_TRUE(sendFilesBelow(Path(QStringLiteral("Import"))).contains(QStringLiteral("%2E.%5C..%5Cx-0.%2E.%5C..%5Cx")));
+    EXPECT_TRUE(sendFilesBelow(Path(QStringLiteral("Import"))).contains(QStringLiteral("a%2Fb.xml")));
+}
+
+// Ids that differ only in characters a file name cannot hold, for two patients: two files, each with
+// its own finding, in the import and the global documents folder, and both answers kept.
+TEST_F(ReceivedArchive, DistinctIdsGiveDistinctFiles) {
+    const char* ids[] = {"C4E1B2A3D5F64789A0B1C2D3E4F50617", "C4E1B2A3D5F64789A0B1C2D3E4F5061/7",
+                         "C4E1B2A3D5F64789A0B1C2D3E4F5061:7", "C4E1B2A3D5F64789A0B1C2D3E4F5061%2F7"};
+    QStringList names;
+    for (const char* id : ids) {
+        TTransferDocument d;
+        d.SetDocumentKorvantaID(id);
+        d.SetDocumentFileExtension("txt");
+        d.SetDocumentData(QByteArray("Befund zu ") + id);
+        d.SetXMLData(QByteArray("<document>") + id + "</document>");
+        ASSERT_TRUE(ArchivManager().DoArchiveKorvantaXMLImportDocument(&d)) << id;
+        ASSERT_TRUE(ArchivManager().DoArchiveKorvantaImportDocument(&d)) << id;
+        ASSERT_TRUE(ArchivManager().DoArchiveDocumentInGlobalFolder(&d)) << id;
+        names << d.ArchiveFileName().toQString();
+        for (const char* folder : {"Import", "Dokumente"})
+            EXPECT_EQ(ReadFileBytes(Path(QLatin1String(folder) + u'/' + d.ArchiveFileName().toQString())),
+                      d.DocumentData())
+                << folder << " " << id;
+        EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("Import/") + d.ArchiveXMLFileName().toQString())), d.XMLData());
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F50617-0.txt"),
+                                  QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F5061%2F7-0.txt"),
+                                  QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F5061%3A7-0.txt"),
+                                  QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F5061%252F7-0.txt")}));
+    EXPECT_EQ(sendFilesBelow(Path(QStringLiteral("Import"))).size(), 8);
+}
+
+// A file under the name a document would take that holds other bytes belongs to another row (named
+// so before ids were kept apart, or a stranger's): it stays, and the document takes the next name
+// that every one of its folders has free. The same document again keeps its one file.
+TEST_F(ReceivedArchive, AnotherDocumentsFileIsNeverReplaced) {
+    Options().SetKorvantaImportFolderRedundance(AnsiString(Path(QStringLiteral("Redundanz"))));
+    const QString name = QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F50617-0.txt");
+    for (const char* folder : {"Import", "Dokumente"})
+        ASSERT_TRUE(QDir().mkpath(Path(QLatin1String(folder))));
+    test::WriteFileBytes(Path(QStringLiteral("Import/") + name), "Befund von Max Muster");
+    test::WriteFileBytes(Path(QStringLiteral("Dokumente/C4E1B2A3D5F64789A0B1C2D3E4F50617-0_2.txt")), "fremd");
+    test::WriteFileBytes(Path(QStringLiteral("Import/C4E1B2A3D5F64789A0B1C2D3E4F50617.xml")), "<alt/>");
+    TTransferDocument d;
+    d.SetDocumentKorvantaID("C4E1B2A3D5F64789A0B1C2D3E4F50617");
+    d.SetDocumentFileExtension("txt");
+    d.SetDocumentData("Befund von Erika Mustermann");
+    d.SetXMLData("<neu/>");
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        SCOPED_TRACE(delivery);
+        ASSERT_TRUE(ArchivManager().DoArchiveKorvantaXMLImportDocument(&d));
+        ASSERT_TRUE(ArchivManager().DoArchiveKorvantaImportDocument(&d));
+        ASSERT_TRUE(ArchivManager().DoArchiveDocumentInGlobalFolder(&d));
+        EXPECT_EQ(d.ArchiveFileName(), AnsiString("C4E1B2A3D5F64789A0B1C2D3E4F50617-0_3.txt"));
+        EXPECT_EQ(d.ArchiveXMLFileName(), AnsiString("C4E1B2A3D5F64789A0B1C2D3E4F50617_2.xml"));
+    }
+    for (const char* folder : {"Import", "Redundanz", "Dokumente"})
+        EXPECT_EQ(ReadFileBytes(Path(QLatin1String(folder) + QStringLiteral("/C4E1B2A3D5F64789A0B1C2D3E4F50617-0_3.txt"))),
+                  QByteArray("Befund von Erika Mustermann"))
+            << folder;
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("Import/") + name)), QByteArray("Befund von Max Muster"));
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("Dokumente/C4E1B2A3D5F64789A0B1C2D3E4F50617-0_2.txt"))),
+              QByteArray("fremd"));
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("Import/C4E1B2A3D5F64789A0B1C2D3E4F50617.xml"))), QByteArray("<alt/>"));
+    EXPECT_EQ(sendFilesBelow(Path(QStringLiteral("Import"))).size(), 4);
+
+    // Every name taken: refused and reported, nothing replaced.
+    d.SetDocumentKorvantaID("VOLL");
+    for (int n = 1; n <= UniqueFileMaxNumber; ++n)
+        test::WriteFileBytes(Path(QStringLiteral("Import/") + NumberedFileName(QStringLiteral("VOLL-0"), QStringLiteral(".txt"), n)),
+                             "belegt");
+    EXPECT_FALSE(ArchivManager().DoArchiveKorvantaImportDocument(&d));
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("TArchivManager.DoArchiveKorvantaImportDocument... Die Datei ") +
+                                              Path(QStringLiteral("Import/VOLL-0.txt")) +
+                                              QStringLiteral(" gehört zu einem anderen Dokument und wird nicht ersetzt!")));
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("Import/VOLL-0.txt"))), QByteArray("belegt"));
 }
 
 TEST_F(ReceivedArchive, OutsideArchiveNameTakesTheSeparatorWhole) {
@@ -252,9 +328,15 @@ TEST_F(ReceivedArchive, OutsideArchiveNameTakesTheSeparatorWhole) {
     d.TransferPatient()->SetGeschlecht("W");
     d.SenderDerudi()->SetDerudiName("Praxis #Nord~ Kiel");
     ASSERT_TRUE(ArchivManager().DoArchiveKorvantaImportDocument(&d));
+    // A second finding of the practice for the patient keeps the first.
+    TTransferDocument second;
+    second.Assign(&d);
+    second.SetDocumentKorvantaID("ID2");
+    second.SetDocumentData("%PDF 2");
+    ASSERT_TRUE(ArchivManager().DoArchiveKorvantaImportDocument(&second));
     EXPECT_EQ(sendFilesBelow(Path(QStringLiteral("Starc"))),
-              QStringList{QStringLiteral(
-                  "Mustermann#~Erika#~19640812#~W#~Externer Befund von Praxis Nord Kiel.pdf")});
+              (QStringList{QStringLiteral("Mustermann#~Erika#~19640812#~W#~Externer Befund von Praxis Nord Kiel.pdf"),
+                           QStringLiteral("Mustermann#~Erika#~19640812#~W#~Externer Befund von Praxis Nord Kiel_2.pdf")}));
     EXPECT_TRUE(reports.Contains(ptInfo, QStringLiteral("Dokument an STARC-Import übergeben...")));
 
     Options().SetStarcArchiveFolder("");
@@ -283,6 +365,10 @@ TEST_F(ReceivedArchive, ImportedGDTFileIsCopiedByWeekWithItsDate) {
         EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(source)) << c.target;
         EXPECT_EQ(test::Ms(GetFileDateTime(target)), test::Ms(D(2024, 1, 5, 12, 0))) << c.target;
     }
+    // A second call of the same second with the same file keeps the first copy.
+    ASSERT_TRUE(ArchivManager().DoArchiveImportGDT(source));
+    EXPECT_EQ(ReadFileBytes(Path(QStringLiteral("GDT/Archiv/Week2024_01/2024_12_31_10_00_00_patient_2.gdt"))),
+              ReadFileBytes(source));
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_FALSE(ArchivManager().DoArchiveImportGDT(QString()));
     EXPECT_FALSE(ArchivManager().DoArchiveImportGDT(Path(QStringLiteral("in/fehlt.gdt"))));

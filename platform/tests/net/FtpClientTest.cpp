@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace korvanta::test {
@@ -194,8 +195,6 @@ TEST_F(FtpClient, FileTimesAndUnsupportedCommands) {
 
     // Refused before anything is sent.
     const qsizetype sent = ftp.Texts("RECV").size();
-    EXPECT_FALSE(f.Run(ftpModeZAsync));
-    EXPECT_EQ(f.ErrorMessage(), QStringLiteral("MODE Z wird nicht unterstützt"));
     f.LocalFileName = QStringLiteral("NOOP\r\nDELE a.txt");
     EXPECT_FALSE(f.Run(ftpQuoteAsync));
     f.HostFileName = QStringLiteral("a.txt\r\nDELE a.txt");
@@ -203,6 +202,111 @@ TEST_F(FtpClient, FileTimesAndUnsupportedCommands) {
     EXPECT_FALSE(ftp.WaitFor("RECV", "NOOP", 300));
     EXPECT_EQ(ftp.Texts("RECV").size(), sent);
     EXPECT_TRUE(QFileInfo::exists(Served(QStringLiteral("a.txt"))));
+}
+
+// Bytes that deflate well in part and not at all in part, so that a size tells which way they went.
+QByteArray ftpClientModeZBytes(int count, quint32 seed) {
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = (i / 4096) % 2 == 0 ? char("Befund "[i % 7]) : char(seed >> 24);
+    }
+    return bytes;
+}
+
+// The lines that hold Text.
+qsizetype ftpClientCount(const QList<QByteArray>& Lines, const QByteArray& Text) {
+    return std::count_if(Lines.begin(), Lines.end(),
+                         [&](const QByteArray& line) { return line.contains(Text); });
+}
+
+TEST_F(FtpClient, ModeZCarriesTheFilesDeflatedBothWaysAndStreamModeAfterIt) {
+    const QByteArray served = ftpClientModeZBytes(300000, 7);
+    WriteServed(QStringLiteral("ftp/befund.bin"), served);
+    TStandInProcess& ftp = StartFtp({QStringLiteral("--mode-z")});
+    KORVANTA_REQUIRE_STANDIN(ftp);
+    Client client(ftp.Port());
+    TFtpClient& f = client.Ftp;
+    ASSERT_TRUE(f.Run(ftpConnectAsync)) << f.ErrorMessage().toStdString();
+    ASSERT_TRUE(f.Run(ftpModeZAsync)) << f.ErrorMessage().toStdString();
+    EXPECT_EQ(f.TransferMode, 1);
+    QList<QByteArray> received = ftp.Texts("RECV");
+    ASSERT_TRUE(received.contains("FEAT"));
+    EXPECT_LT(received.indexOf("FEAT"), received.indexOf("MODE Z"));
+
+    // Down into a file: byte for byte, fewer bytes on the line, the file's count read.
+    f.HostFileName = QStringLiteral("befund.bin");
+    f.LocalFileName = Path(QStringLiteral("befund.bin"));
+    ASSERT_TRUE(f.Run(ftpGetAsync)) << f.ErrorMessage().toStdString();
+    EXPECT_EQ(ReadFileBytes(f.LocalFileName), served);
+    EXPECT_EQ(f.ByteCount(), served.size());
+    const auto deflated = [&](qsizetype count) {
+        return WaitUntil([&] { return ftp.Texts("DEFLATE").size() >= count; }, 2000) &&
+               ftp.Texts("DEFLATE").size() == count;
+    };
+    ASSERT_TRUE(deflated(1));
+    const QList<QByteArray> sent = ftp.Texts("DEFLATE");
+    ASSERT_EQ(sent.size(), 1);
+    const QList<QByteArray> words = sent[0].split(' ');
+    ASSERT_EQ(words.size(), 5) << sent[0].constData();
+    EXPECT_EQ(words[1].toInt(), served.size());
+    EXPECT_LT(words[4].toInt(), served.size() * 3 / 4);
+
+    // Up from a memory stream, and a listing, the same way.
+    const QByteArray upload = ftpClientModeZBytes(120000, 11);
+    QBuffer memory;
+    memory.setData(upload);
+    memory.open(QIODevice::ReadOnly);
+    f.LocalStream = &memory;
+    f.HostFileName = QStringLiteral("hoch.bin");
+    ASSERT_TRUE(f.Run(ftpPutAsync)) << f.ErrorMessage().toStdString();
+    EXPECT_EQ(ReadFileBytes(Served(QStringLiteral("hoch.bin"))), upload);
+    ASSERT_TRUE(deflated(2));
+    EXPECT_TRUE(ftp.Texts("DEFLATE")[1].startsWith("received"));
+    QBuffer listing;
+    listing.open(QIODevice::ReadWrite);
+    f.LocalStream = &listing;
+    f.HostFileName.clear();
+    ASSERT_TRUE(f.Run(ftpLsAsync)) << f.ErrorMessage().toStdString();
+    EXPECT_TRUE(listing.data().contains("hoch.bin")) << listing.data().constData();
+    EXPECT_TRUE(deflated(3));
+
+    // Back in stream mode the connection is told so before the data.
+    f.TransferMode = 0;
+    f.LocalStream = nullptr;
+    f.HostFileName = QStringLiteral("befund.bin");
+    f.LocalFileName = Path(QStringLiteral("wieder.bin"));
+    ASSERT_TRUE(f.Run(ftpGetAsync)) << f.ErrorMessage().toStdString();
+    EXPECT_EQ(ReadFileBytes(f.LocalFileName), served);
+    received = ftp.Texts("RECV");
+    ASSERT_GE(received.lastIndexOf("MODE S"), 0);
+    EXPECT_EQ(ftpClientCount(received.mid(received.lastIndexOf("MODE S")), "RETR"), 1);
+    EXPECT_TRUE(deflated(3));
+}
+
+TEST_F(FtpClient, WithoutModeZInItsFeaturesNeitherModeZNorACompressedTransferIsSent) {
+    WriteServed(QStringLiteral("ftp/a.txt"), "a");
+    TStandInProcess& ftp = StartFtp();
+    KORVANTA_REQUIRE_STANDIN(ftp);
+    Client client(ftp.Port());
+    TFtpClient& f = client.Ftp;
+    EXPECT_FALSE(f.Run(ftpModeZAsync));
+    EXPECT_EQ(f.ErrorMessage(), QStringLiteral("Der Server bietet MODE Z nicht an."));
+    EXPECT_EQ(f.TransferMode, 0);
+    EXPECT_EQ(ftpClientCount(ftp.Texts("RECV"), "FEAT"), 1);
+
+    // Set by hand, the mode refuses the transfer; the answer was kept, FEAT is not asked again.
+    f.TransferMode = 1;
+    f.HostFileName = QStringLiteral("a.txt");
+    f.LocalFileName = Path(QStringLiteral("a.txt"));
+    EXPECT_FALSE(f.Run(ftpGetAsync));
+    EXPECT_EQ(f.ErrorMessage(), QStringLiteral("Der Server bietet MODE Z nicht an."));
+    EXPECT_EQ(client.Done.back(), std::make_pair(ftpGetAsync, int(TransferErrorNotAllowed)));
+    const QList<QByteArray> received = ftp.Texts("RECV");
+    EXPECT_EQ(ftpClientCount(received, "FEAT"), 1);
+    EXPECT_EQ(ftpClientCount(received, "MODE"), 0);
+    EXPECT_EQ(ftpClientCount(received, "RETR"), 0);
+    EXPECT_FALSE(QFileInfo::exists(f.LocalFileName));
 }
 
 TEST_F(FtpClient, AuthBeforeLoginRunsTheLoginOverTls) {

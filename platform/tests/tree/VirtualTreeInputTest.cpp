@@ -1,5 +1,6 @@
 #include "NamedTree.h"
 #include "ReportRecorder.h"
+#include "forms/Application.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -364,6 +365,26 @@ TEST_F(VirtualTreeInputTest, AHintWithoutAnimationShowsAtOnceAndLeavesTheDesktop
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, slide);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, fade);
     QApplication::setEffectEnabled(Qt::UI_General, general);
+}
+
+// A node's hint stays as long as the application's hint pause, past Qt's own 10 seconds.
+TEST_F(VirtualTreeInputTest, AHintStaysForTheApplicationsHintPause) {
+    TVirtualStringTree& t = *tree.Tree;
+    t.SetHintMode(vt::TVTHintMode::hmHint);
+    t.OnGetHint = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, vt::TVTTooltipLineBreakStyle&,
+                     QString& Hint) { Hint = QStringLiteral("Befund vom 4.3."); };
+    t.resize(300, 200);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    Application().SetHintHidePause(12000);
+    const auto restore = qScopeGuard([] { Application().SetHintHidePause(-1); });
+    const QRect row = t.GetDisplayRect(tree.Node(QStringLiteral("Anna")), 0, false);
+    QHelpEvent help(QEvent::ToolTip, row.center(), t.viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(t.viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTest::qWait(10500);
+    EXPECT_TRUE(QToolTip::isVisible()) << "gone after Qt's own time";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) << "still shown after the pause";
 }
 
 TEST_F(VirtualTreeInputTest, AThrowingKeyHandlerIsReportedAndTheKeyGoesOn) {

@@ -123,6 +123,55 @@ TEST(StandardControls, TheCustomEditPublishesTheBaseOnlyAndTheMacroTheEditsList)
     EXPECT_NE(FindPropInfo(&TEdit::staticMetaObject, u"SelStart", false), nullptr);
 }
 
+// The reading order follows the parent's layout direction until the edit is given a mode of its
+// own; the input method's modes reach Qt as its hints.
+TEST(StandardControls, TheEditsReadingOrderFollowsItsParentUntilItHasAModeOfItsOwn) {
+    using vcl::TBiDiMode;
+    QWidget parent;
+    auto* edit = new TEdit;
+    edit->setParent(&parent);
+    EXPECT_TRUE(edit->ParentBiDiMode());
+    EXPECT_EQ(edit->BiDiMode(), TBiDiMode::bdLeftToRight);
+    parent.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(edit->BiDiMode(), TBiDiMode::bdRightToLeft);
+    EXPECT_EQ(edit->layoutDirection(), Qt::RightToLeft);
+
+    edit->SetAlignment(vcl::TAlignment::taLeftJustify);
+    edit->SetBiDiMode(TBiDiMode::bdLeftToRight);
+    EXPECT_FALSE(edit->ParentBiDiMode());
+    EXPECT_EQ(edit->layoutDirection(), Qt::LeftToRight);
+    struct Case {
+        TBiDiMode Mode;
+        bool KeepsAlignment;
+    } cases[] = {{TBiDiMode::bdRightToLeft, false},
+                 {TBiDiMode::bdRightToLeftNoAlign, true},
+                 {TBiDiMode::bdRightToLeftReadingOnly, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        edit->SetBiDiMode(c.Mode);
+        EXPECT_EQ(edit->BiDiMode(), c.Mode);
+        EXPECT_EQ(edit->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(edit->alignment().testFlag(Qt::AlignAbsolute), c.KeepsAlignment);
+        EXPECT_TRUE(edit->alignment().testFlag(Qt::AlignLeft));
+    }
+    edit->SetParentBiDiMode(true);
+    parent.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(edit->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(edit->BiDiMode(), TBiDiMode::bdLeftToRight);
+    EXPECT_FALSE(edit->alignment().testFlag(Qt::AlignAbsolute));
+
+    using vcl::TImeMode;
+    edit->SetImeMode(TImeMode::imDisable);
+    EXPECT_FALSE(edit->testAttribute(Qt::WA_InputMethodEnabled));
+    edit->SetImeMode(TImeMode::imAlpha);
+    EXPECT_TRUE(edit->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(edit->inputMethodHints().testFlag(Qt::ImhLatinOnly));
+    edit->SetImeMode(TImeMode::imClose);
+    EXPECT_EQ(edit->inputMethodHints() & (Qt::ImhLatinOnly | Qt::ImhPreferLatin), Qt::ImhPreferLatin);
+    edit->SetImeMode(TImeMode::imHira);
+    EXPECT_EQ(edit->inputMethodHints() & (Qt::ImhLatinOnly | Qt::ImhPreferLatin), Qt::ImhNone);
+}
+
 TEST(StandardControls, ListPropertiesAreSetByAssigningAndKeepTheirOwnObject) {
     TStringList source;
     source.AddObject(QStringLiteral("Praxis"), QStringLiteral("1"));

@@ -190,7 +190,7 @@ TEST_F(KatalogFrmTest, EditedCellsGoIntoTheEntryAndAMistypedDateIsRefusedWithABe
     eintrag.SetGueltigBis(D(2024, 12, 31));
     auto window = open<TfrmZiffernKatalog>(fee);
     int beeps = 0;
-    SetBeepHandler([&] { ++beeps; });
+    SetBeepHandler([&](int) { ++beeps; });
     struct Case {
         TColumnIndex column;
         const char* typed;

@@ -713,10 +713,17 @@ TEST_F(GDTCallImport, AFindingStaysNewWhenItWasNotHandedOver) {
     EXPECT_TRUE(ReadFileBytes(path("GDTExport/AIS.gdt")).contains("6305" + path("DocExport").toUtf8()));
 }
 
-// The Starc archive and a template's "CopyDocument" hand the finding over as a copy.
+// The Starc archive and a template's "CopyDocument" hand the finding over as a copy; a second
+// finding of the patient keeps the first one's Starc copy.
 TEST_F(GDTCallImport, TheStarcArchiveOrTheTemplatesCopyHandTheFindingOver) {
     const int first = finding("befund1.pdf", test::D(2023, 2, 1));
     const int second = finding("befund2.pdf", test::D(2023, 2, 2));
+    const int third = finding("befund3.pdf", test::D(2023, 2, 3));
+    const auto states = [&](int First, int Second, int Third) {
+        return QStringList{QString::number(first) + "=" + QString::number(First),
+                           QString::number(second) + "=" + QString::number(Second),
+                           QString::number(third) + "=" + QString::number(Third)};
+    };
     Options().SetExportToStarcArchiv(true);
     Options().SetStarcArchiveFolder(AnsiString(path("Starc")));
     Options().SetStarcGDTFolder(AnsiString(path("StarcGDT")));
@@ -725,16 +732,23 @@ TEST_F(GDTCallImport, TheStarcArchiveOrTheTemplatesCopyHandTheFindingOver) {
               QByteArray("%PDF-1.4 Befund"));
     EXPECT_EQ(QDir(path("StarcGDT")).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(path("GDTExport/AIS.gdt"))) << "Starc alone answers nothing more";
-    EXPECT_EQ(imported(), (QStringList{QString::number(first) + "=1", QString::number(second) + "=0"}));
+    EXPECT_EQ(imported(), states(1, 0, 0));
+    WriteFileBytes(path("KorvantaImport/befund2.pdf"), "%PDF-1.4 Befund 2");
+    call(QString(), "befund.gdt");
+    EXPECT_EQ(ReadFileBytes(path("Starc") + QStringLiteral("/Müller_Anna_1970-03-05_2.pdf")),
+              QByteArray("%PDF-1.4 Befund 2"));
+    EXPECT_EQ(ReadFileBytes(path("Starc") + QStringLiteral("/Müller_Anna_1970-03-05.pdf")),
+              QByteArray("%PDF-1.4 Befund"));
+    EXPECT_EQ(imported(), states(1, 1, 0));
 
     Options().SetExportToStarcArchiv(false);
     BDTAppManager().GDTTemplate = {QStringLiteral("[Vorlage]"), QStringLiteral("CopyDocument"),
                                    QStringLiteral("3000"), QStringLiteral("6305")};
     call(QString(), "befund.gdt");
-    EXPECT_EQ(ReadFileBytes(path("DocExport/befund2.pdf")), QByteArray("%PDF-1.4 Befund"));
+    EXPECT_EQ(ReadFileBytes(path("DocExport/befund3.pdf")), QByteArray("%PDF-1.4 Befund"));
     EXPECT_TRUE(
-        ReadFileBytes(path("GDTExport/AIS.gdt")).contains("6305" + path("DocExport/befund2.pdf").toUtf8()));
-    EXPECT_EQ(imported(), (QStringList{QString::number(first) + "=1", QString::number(second) + "=1"}));
+        ReadFileBytes(path("GDTExport/AIS.gdt")).contains("6305" + path("DocExport/befund3.pdf").toUtf8()));
+    EXPECT_EQ(imported(), states(1, 1, 1));
 }
 
 TEST_F(GDTCallImport, ImportedFindingsFillThePreviewOrOpenTheOneOfTheCallsDate) {

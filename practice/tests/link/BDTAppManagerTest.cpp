@@ -355,7 +355,7 @@ TEST_F(GDTAntwort, ALongTextContinuesInFurtherFieldsOrIsCutWithATrace) {
     EXPECT_EQ(GDTZeilen(answer())[1].second, QByteArray::number(answer().size()).rightJustified(5, '0'));
 }
 
-TEST_F(GDTAntwort, TheStarcFileIsNamedAfterNow) {
+TEST_F(GDTAntwort, TheStarcFileIsNamedAfterNowAndNeverReplacesAnother) {
     test::GDTTraceLog trace;
     Options().SetStarcGDTFolder(AnsiString(dir.filePath(QStringLiteral("Starc"))));
     QDir().mkpath(dir.filePath(QStringLiteral("Starc")));
@@ -365,6 +365,11 @@ TEST_F(GDTAntwort, TheStarcFileIsNamedAfterNow) {
     EXPECT_EQ(trace.Count(QStringLiteral("GDT-Exportdatei für Starc wurde nach ") + file +
                           QStringLiteral(" gespeichert...")),
               1);
+    // A second finding of the same second keeps the first one's file.
+    ASSERT_TRUE(BDTAppManager().SchreibeGDTStarcBefund(&document, &entry));
+    EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("Starc/2024-03-02_14-03-07_2.gdt"))),
+              gdtGolden("starc-6200.gdt"));
+    EXPECT_EQ(ReadFileBytes(file), gdtGolden("starc-6200.gdt"));
     EXPECT_FALSE(BDTAppManager().SchreibeGDTStarcBefund(nullptr, &entry));
     EXPECT_FALSE(BDTAppManager().SchreibeGDTStarcBefund(&document, nullptr));
 

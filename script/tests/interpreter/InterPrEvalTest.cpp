@@ -4,11 +4,15 @@
 #include "interpreter/InterPrEval.h"
 #include "ScriptTestSupport.h"
 #include "interpreter/EInterRun.h"
+#include "interpreter/FormTrustGate.h"
 #include "interpreter/InterPrProcedures.h"
 #include "interpreter/InterPrReader.h"
 #include "interpreter/Program.h"
 #include "interpreter/ScriptRuntime.h"
 #include "text/FormatSettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -658,10 +662,10 @@ TEST_F(FormulaTexts, EmptyTextsGiveEmptyResultsWithoutError) {
     int reported = 0;
     TEvalTextCallbacks callbacks;
     callbacks.OnError = [&](TInterPr&, const QString&) { ++reported; };
-    InterPrEvalStringTextEx(QString(), nullptr, error, result, callbacks);
+    InterPrEvalStringTextEx(QString(), nullptr, nullptr, error, result, callbacks);
     EXPECT_FALSE(error);
     EXPECT_TRUE(result.isEmpty());
-    EXPECT_EQ(InterPrEvalNumberTextEx(QString(), nullptr, callbacks), 0);
+    EXPECT_EQ(InterPrEvalNumberTextEx(QString(), nullptr, nullptr, callbacks), 0);
     EXPECT_EQ(reported, 0);
 }
 
@@ -671,14 +675,14 @@ TEST_F(FormulaTexts, AFailedFormulaFallsBackToItsTextAndReports) {
     callbacks.OnError = [&](TInterPr& I, const QString& Message) {
         messages << I.T.join(u'\n') + u'|' + Message;
     };
-    EXPECT_EQ(InterPrEvalNumberTextEx(QStringLiteral("Äpfel 12"), nullptr, callbacks), 12);
+    EXPECT_EQ(InterPrEvalNumberTextEx(QStringLiteral("Äpfel 12"), nullptr, nullptr, callbacks), 12);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.front(),
               QStringLiteral("Äpfel 12|") + EInterRun(97, {QStringLiteral("ÄPFEL")}).Message());
 
     bool error = false;
     QString result;
-    InterPrEvalStringTextEx(QStringLiteral("'a' - 'b'"), nullptr, error, result, callbacks);
+    InterPrEvalStringTextEx(QStringLiteral("'a' - 'b'"), nullptr, nullptr, error, result, callbacks);
     EXPECT_TRUE(error);
     EXPECT_EQ(result, QStringLiteral("'a' - 'b'"));
     EXPECT_EQ(messages.back(), QStringLiteral("'a' - 'b'|Falscher Operator!"));
@@ -694,10 +698,10 @@ TEST_F(FormulaTexts, FormulasReachTheHostThroughTheirCallbacks) {
     };
     bool error = true;
     QString result;
-    InterPrEvalStringTextEx(QStringLiteral("'Wert ' + feld"), nullptr, error, result, callbacks);
+    InterPrEvalStringTextEx(QStringLiteral("'Wert ' + feld"), nullptr, nullptr, error, result, callbacks);
     EXPECT_FALSE(error);
     EXPECT_EQ(result, QStringLiteral("Wert mit FELD"));
-    EXPECT_EQ(InterPrEvalNumberTextEx(QStringLiteral("feld * 2"), nullptr, callbacks), 10);
+    EXPECT_EQ(InterPrEvalNumberTextEx(QStringLiteral("feld * 2"), nullptr, nullptr, callbacks), 10);
 }
 
 TEST_F(FormulaTexts, PlainFormulasTakeTheRuntimeModules) {
@@ -705,14 +709,53 @@ TEST_F(FormulaTexts, PlainFormulasTakeTheRuntimeModules) {
     module->InterPr = InterPrCreate(QString(), nullptr);
     AddVariable(*module->InterPr, QStringLiteral("preis"), vtZahl)->Zahl = 2.5;
     AddVariable(*module->InterPr, QStringLiteral("name"), vtText)->Text = QStringLiteral("Müller");
-    EXPECT_EQ(InterPrEvalNumberText(QStringLiteral("preis * 2")), 0);
+    EXPECT_EQ(InterPrEvalNumberText(QStringLiteral("preis * 2"), nullptr), 0);
     ScriptRuntime().FOnGetMainModul = [&](TProgram*& Program) { Program = module.get(); };
-    EXPECT_EQ(InterPrEvalNumberText(QStringLiteral("preis * 2")), 5);
-    EXPECT_EQ(InterPrEvalIntegerText(QStringLiteral("preis")), 2);
-    EXPECT_EQ(InterPrEvalIntegerText(QStringLiteral("preis + 1")), 4);
+    EXPECT_EQ(InterPrEvalNumberText(QStringLiteral("preis * 2"), nullptr), 5);
+    EXPECT_EQ(InterPrEvalIntegerText(QStringLiteral("preis"), nullptr), 2);
+    EXPECT_EQ(InterPrEvalIntegerText(QStringLiteral("preis + 1"), nullptr), 4);
     QString text;
-    InterPrEvalStringText(QStringLiteral("'Herr ' + name"), text);
+    InterPrEvalStringText(QStringLiteral("'Herr ' + name"), nullptr, text);
     EXPECT_EQ(text, QStringLiteral("Herr Müller"));
+}
+
+// A typed or stored text computes, inside the form only: what would reach outside ends the
+// evaluation and the text stands as typed. A form whose programs are off computes nothing.
+TEST_F(FormulaTexts, ATextComputesInsideItsFormAndAFormWhoseProgramsAreOffTakesItAsTyped) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("aus.txt"));
+    const QString reaching = QStringLiteral("'Befund' + copy(inttostr(savetexttofile('") + file +
+                             QStringLiteral("', 'x')),1,0)");
+    QObject own;
+    QObject received;
+    received.setProperty("Name", QStringLiteral("Fremd"));
+    FormTrustGate().SetPolicy([&](const QObject* Form) { return Form != &received; }, {});
+    const struct {
+        const char* Name;
+        const QObject* Form;
+        QString Text;
+        QString Number;
+        double Value;
+    } cases[] = {
+        {"a text of no form", nullptr, QStringLiteral("ab"), QStringLiteral("6*7"), 42},
+        {"a text of the practice's own form", &own, QStringLiteral("ab"), QStringLiteral("6*7"), 42},
+        {"a text of a form whose programs are off", &received, QStringLiteral("'a' + 'b'"),
+         QStringLiteral("12 Äpfel"), 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString text;
+        InterPrEvalStringText(QStringLiteral("'a' + 'b'"), c.Form, text);
+        EXPECT_EQ(text, c.Text);
+        EXPECT_EQ(InterPrEvalNumberText(c.Number, c.Form), c.Value);
+        InterPrEvalStringText(reaching, c.Form, text);
+        EXPECT_EQ(text, reaching);
+        InterPrEvalIntegerText(QStringLiteral("savetexttofile('") + file + QStringLiteral("', 'x')"), c.Form);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    FormTrustGate().SetPolicy({}, {});
+    // Outside a text evaluation the host's gate answers again.
+    EXPECT_EQ(WriteFileError(file), 0);
 }
 
 } // namespace

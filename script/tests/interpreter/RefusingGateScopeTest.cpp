@@ -33,10 +33,10 @@ TEST_F(RefusingGateScopeTest, InsideNothingReachesOutsideAndTheGateBeforeComesBa
         }
         EXPECT_EQ(writeFile(), 103) << "the inner scope's end let the outer one's refusal go";
         QString value;
-        InterPrEvalStringText(QStringLiteral("'a' + 'b'"), value);
+        InterPrEvalStringText(QStringLiteral("'a' + 'b'"), nullptr, value);
         EXPECT_EQ(value, QStringLiteral("ab"));
         const QString typed = QStringLiteral("savetexttofile('") + file + QStringLiteral("', 'y')");
-        InterPrEvalStringText(typed, value);
+        InterPrEvalStringText(typed, nullptr, value);
         EXPECT_EQ(value, typed);
     }
     EXPECT_FALSE(QFile::exists(file));

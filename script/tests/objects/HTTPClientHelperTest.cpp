@@ -209,16 +209,18 @@ TEST_F(ScriptHttp, EventsCallTheirProceduresWithTheirArguments) {
           assignments + QStringLiteral("h.url = '%1'\nh.get\n").arg(Url(QStringLiteral("/bytes/10"))));
     const QString host = QStringLiteral("Host: 127.0.0.1:%1").arg(m_http.Port());
     const QString get =
-        QStringLiteral("statechange()|statechange()|statechange()|sessionconnected()|requestheaderbegin()|"
-                       "command(GET /bytes/10 HTTP/1.1)|command(%1)|command(Accept: */*)|"
-                       "command(User-Agent: Mozilla/4.0 (compatible))|"
-                       "beforeheadersend(GET /bytes/10 HTTP/1.1\r\n%1\r\nAccept: */*\r\n"
-                       "User-Agent: Mozilla/4.0 (compatible)\r\n)|requestheaderend()|statechange()|"
-                       "headerbegin()|headerdata()|headerdata()|headerdata()|headerdata()|headerdata()|"
-                       "headerend()|statechange()|docbegin()|docdata(10)|statechange()|docend()|"
-                       "statechange()|requestdone(1,0)|")
+        QStringLiteral(
+            "statechange()|statechange()|statechange()|sessionconnected()|requestheaderbegin()|"
+            "command(GET /bytes/10 HTTP/1.1)|trace()|command(%1)|trace()|command(Accept: */*)|trace()|"
+            "command(User-Agent: Mozilla/4.0 (compatible))|trace()|"
+            "beforeheadersend(GET /bytes/10 HTTP/1.1\r\n%1\r\nAccept: */*\r\n"
+            "User-Agent: Mozilla/4.0 (compatible)\r\n)|requestheaderend()|statechange()|"
+            "trace()|trace()|trace()|trace()|trace()|headerbegin()|headerdata()|headerdata()|headerdata()|"
+            "headerdata()|headerdata()|"
+            "headerend()|statechange()|docbegin()|docdata(10)|statechange()|docend()|"
+            "statechange()|requestdone(1,0)|")
             .arg(host);
-    EXPECT_EQ(ScriptGlobal("s").Text, get);
+    EXPECT_EQ(ScriptGlobal("s").Text, get) << ScriptGlobal("s").Text.toStdString();
     EXPECT_EQ(ScriptGlobal("n").Zahl, double(ObjectRegistry().IdOf(&Client())));
 
     ScriptGlobal("s").Text.clear();
@@ -398,6 +400,82 @@ TEST_F(ScriptHttp, TheWayAndTheVersionAreTheOnesTheScriptSet) {
     EXPECT_TRUE(
         proxy.Texts("SOCKS5").contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(m_http.Port()).toUtf8()))
         << proxy.Texts("SOCKS5").join('|').toStdString();
+}
+
+// Through the SOCKS stand-in: the handshake's steps before the session's, each line traced after
+// its own event, and a refused login before the SOCKS error.
+TEST_F(ScriptHttp, TheSocksStepsAndTheTraceArriveInOrderWithTheirArguments) {
+    StartServer();
+    KORVANTA_REQUIRE_STANDIN(m_http);
+    TStandInProcess guarded;
+    guarded.StartPython(QStringLiteral("proxy_standin.py"),
+                        {QStringLiteral("--user"), QStringLiteral("korvanta"), QStringLiteral("--password"),
+                         QStringLiteral("Proxy-Wort")});
+    KORVANTA_REQUIRE_STANDIN(guarded);
+    TStandInProcess open;
+    open.StartPython(QStringLiteral("proxy_standin.py"), {});
+    KORVANTA_REQUIRE_STANDIN(open);
+
+    // Each appends "name(arguments)|" to s.
+    const QString procedures = QStringLiteral(
+        "procedure Trace(sender : integer)\ns = s + 'trace()|'\nendprocedure\n"
+        "procedure Connected(sender : integer)\ns = s + 'socksconnected()|'\nendprocedure\n"
+        "procedure Auth(sender : integer; state : integer)\ns = s + 'socksauthstate(' + inttostr(state) + "
+        "')|'\n"
+        "endprocedure\n"
+        "procedure SocksError(sender : integer; code : integer; text : string)\ns = s + 'sockserror()|'\n"
+        "endprocedure\n"
+        "procedure Session(sender : integer)\ns = s + 'sessionconnected()|'\nendprocedure\n"
+        "procedure Command(sender : integer; line : string)\ns = s + 'command(' + line + ')|'\nendprocedure\n"
+        "procedure Done(sender : integer; request : integer; code : integer)\n"
+        "s = s + 'requestdone(' + inttostr(request) + ')|'\nendprocedure\n");
+    const QString events = QStringLiteral(
+        "h.ontrace = 'Trace'\nh.onsocksconnected = 'Connected'\nh.onsocksauthstate = 'Auth'\n"
+        "h.onsockserror = 'SocksError'\nh.onsessionconnected = 'Session'\nh.oncommand = 'Command'\n"
+        "h.onrequestdone = 'Done'\n");
+    const QString url = Url(QStringLiteral("/bytes/7"));
+    const QString host = QStringLiteral("Host: 127.0.0.1:%1").arg(m_http.Port());
+    // The request's four lines, each traced, and the answer's five header lines.
+    const QString exchange =
+        QStringLiteral("sessionconnected()|command(GET /bytes/7 HTTP/1.1)|trace()|command(%1)|trace()|"
+                       "command(Accept: */*)|trace()|command(User-Agent: Mozilla/4.0 (compatible))|trace()|"
+                       "trace()|trace()|trace()|trace()|trace()|requestdone(1)|")
+            .arg(host);
+    const struct {
+        const char* Name;
+        TStandInProcess* Proxy;
+        const char* Level;
+        int Authentication;
+        const char* Password;
+        QString Events;
+    } cases[] = {
+        {"SOCKS 5 with its login", &guarded, "5", 1, "Proxy-Wort",
+         QStringLiteral("socksauthstate(0)|socksauthstate(1)|socksconnected()|") + exchange},
+        {"SOCKS 5 that wants no login", &open, "5", 1, "Proxy-Wort",
+         QStringLiteral("socksauthstate(0)|socksauthstate(3)|socksconnected()|") + exchange},
+        {"SOCKS 5 without login", &open, "5", 0, "", QStringLiteral("socksconnected()|") + exchange},
+        {"SOCKS 4", &open, "4", 0, "", QStringLiteral("socksconnected()|") + exchange},
+        {"a refused login", &guarded, "5", 1, "falsch",
+         QStringLiteral("socksauthstate(0)|socksauthstate(2)|trace()|sockserror()|requestdone(1)|")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScriptGlobal("s").Text.clear();
+        const QString settings =
+            QStringLiteral(
+                "h.socksserver = '127.0.0.1'\nh.socksport = '%1'\nh.sockslevel = '%2'\n"
+                "h.socksauthentication = %3\nh.socksusercode = 'korvanta'\nh.sockspassword = '%4'\n"
+                "h.url = '%5'\nh.getasync\n")
+                .arg(c.Proxy->Port())
+                .arg(QLatin1String(c.Level))
+                .arg(c.Authentication)
+                .arg(QLatin1String(c.Password), url);
+        Start(procedures, events + settings);
+        ASSERT_TRUE(
+            WaitUntil([&] { return ScriptGlobal("s").Text.contains(QLatin1String("requestdone")); }, 10000));
+        EXPECT_EQ(ScriptGlobal("s").Text, c.Events);
+    }
+    EXPECT_TRUE(guarded.Texts("SOCKS5").contains("LOGIN korvanta refused"));
 }
 
 TEST_F(ScriptHttp, ARefusingGateStopsEveryMethodBeforeAnyRequest) {

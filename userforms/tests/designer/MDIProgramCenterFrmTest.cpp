@@ -251,6 +251,19 @@ TEST_F(ProgramCenter, AProtectedFormNeedsItsEditPassword) {
     EXPECT_GT(Captions(centre->Tv).size(), 1);
     EXPECT_TRUE(centre->CreateTabSheet(programOf(label, "OnClick"), false));
     EXPECT_EQ(asked, 4) << "asked once per window";
+
+    // A form in design mode was asked for it on the way there: another window does not ask again.
+    form->SetEditModeEx(true);
+    TfrmMDIProgramCenter other;
+    other.Berichte = &forms;
+    other.OnFillApplicationEvents = [&other, this](TVirtualStringTree*, TVirtualStringTree*, PVirtualNode Root,
+                                                   PVirtualNode RootVerwendet) {
+        other.FillKomponenten(form, Root, RootVerwendet);
+    };
+    other.FillTv();
+    EXPECT_TRUE(other.CreateTabSheet(programOf(button, "OnClick"), false));
+    EXPECT_EQ(asked, 4);
+    form->SetEditModeEx(false);
 }
 
 TEST_F(ProgramCenter, OwningFormThroughNestedControls) {
@@ -409,7 +422,7 @@ TEST_F(ProgramCenter, StrgJPutsTheCaretAtTheStartOfTheLineAsked) {
         int Beeps;
     } cases[] = {{"3", 3, 0}, {" 2 ", 2, 0}, {"0", 2, 1}, {"4", 2, 1}, {"zwei", 2, 1}};
     int beeps = 0;
-    SetBeepHandler([&] { ++beeps; });
+    SetBeepHandler([&](int) { ++beeps; });
     for (const auto& c : cases) {
         QString prompt;
         test::WhenModal<QInputDialog>([&](QInputDialog& Dialog) {

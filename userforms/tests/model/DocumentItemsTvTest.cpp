@@ -8,6 +8,7 @@
 #include "ScriptTestSupport.h"
 #include "WordLists.h"
 #include "forms/CustomForm.h"
+#include "interpreter/FormTrustGate.h"
 #include "model/DocumentItems.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/BaseUtils.h"
@@ -18,6 +19,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -59,7 +61,7 @@ protected:
         form.resize(700, 300);
         tv = view->CreateTv(&form, QStringLiteral("TvDocuments"), &form, nullptr, QString(), pick);
         tv->setGeometry(0, 0, 700, 300);
-        SetBeepHandler([this] { ++beeps; });
+        SetBeepHandler([this](int) { ++beeps; });
     }
     ~DocumentView() override {
         SetBeepHandler({});
@@ -269,6 +271,44 @@ TEST_F(DocumentView, InPlaceEditingTakesPlainTextAndEmbedsByTheStoragePick) {
     QFile::remove(path);
     tv->OnNewText(tv, row, 5, Gw(ApplicationLanguages(), 3177));
     EXPECT_EQ(told.last(), Gw(ApplicationLanguages(), 3181));
+}
+
+// A name typed into the list computes inside its form and never reaches outside; in a form whose
+// programs are off it is the name as typed.
+TEST_F(DocumentView, ATypedNameNeverReachesOutsideAndStandsAsTypedInAFormWhoseProgramsAreOff) {
+    const QString marker = files.filePath(QStringLiteral("geschrieben.txt"));
+    const QString reaching = QStringLiteral("'Befund.pdf' + copy(inttostr(savetexttofile('") + marker +
+                             QStringLiteral("', 'x')),1,0)");
+    QObject form;
+    form.setProperty("Name", QStringLiteral("Fremd"));
+    items.setParent(&form);
+    bool trusted = true;
+    FormTrustGate().SetPolicy([&](const QObject*) { return trusted; }, {});
+    const auto cleanUp = qScopeGuard([&] {
+        FormTrustGate().SetPolicy({}, {});
+        items.setParent(nullptr);
+    });
+    items.Add();
+    view->FillTv();
+    const QString expression = QStringLiteral("'Befund' + '.pdf'");
+    const struct {
+        const char* Name;
+        bool Trusted;
+        QString Typed;
+        QString Stored;
+    } cases[] = {
+        {"an expression, programs on", true, expression, QStringLiteral("Befund.pdf")},
+        {"a text reaching outside, programs on", true, reaching, reaching},
+        {"an expression, programs off", false, expression, expression},
+        {"a text reaching outside, programs off", false, reaching, reaching},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        trusted = c.Trusted;
+        tv->OnNewText(tv, tv->GetFirst(), 0, c.Typed);
+        EXPECT_EQ(items.GetItem(0)->FileName(), c.Stored);
+        EXPECT_FALSE(QFile::exists(marker));
+    }
 }
 
 TEST_F(DocumentView, ShowWritesAReadOnlyCopyUnderTheBareNameAndOpensIt) {

@@ -69,7 +69,7 @@ struct TMemoryTestPictures {
 class MemoryTree : public TMemoryDisplayTest {
 protected:
     MemoryTree() : TMemoryDisplayTest(30) {
-        SetBeepHandler([this] { ++beeps; });
+        SetBeepHandler([this](int) { ++beeps; });
         form.SetClientWidth(300);
         form.SetClientHeight(400);
         panel = new TPanel(&form);
