@@ -206,9 +206,14 @@ TRunResult runService(const QElapsedTimer& Clock, int ViewerCount) {
     MessageHandler().GetLocalBindings()->Items(0)->SetPort(0);
     MessageHandler().ActivateSocketServer();
     const quint16 port = quint16(MessageHandler().ServerSocketManager()->ListeningPort());
+    // One after another, as the service lets only a few of one address wait for their proof.
     std::vector<std::unique_ptr<TBenchViewer>> viewers;
-    for (int i = 0; i < ViewerCount; ++i)
+    for (int i = 0; i < ViewerCount; ++i) {
         viewers.push_back(std::make_unique<TBenchViewer>(port, true, Clock));
+        const QDeadlineTimer proof(5000);
+        while (!viewers.back()->Ready() && !proof.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     // The proofs and the reports about them settle first.
     runEventsFor(1500);
     const TRunResult result = runSchedule(Clock, viewers, [](int N) {

@@ -20,6 +20,7 @@
 #include "link/StartHandler.h"
 #include "model/UserFormsEventHandler.h"
 #include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellUtils.h"
 #include "os/WMCopyDataManager.h"
 #include "os/WindowAutomation.h"
@@ -216,9 +217,7 @@ void LoadStartSettings(QObject* Owner) {
 
 void SetSendingBufferFolder() {
     const QString sendBuffer = MyAppFolder + QStringLiteral("/SendBuffer");
-    if (QDir().mkpath(sendBuffer))
-        QFile::setPermissions(sendBuffer,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    CreateFolder(sendBuffer, true);
     KorvantaInterface().SendingBufferFolder = sendBuffer;
 }
 

@@ -76,8 +76,9 @@
 #include "menus/MenuView.h"
 #include "objects/GraficObjDraw.h"
 #include "older/ExtendedBar.h"
-#include "os/UniqueFileWrite.h"
+#include "os/SafeFileWrite.h"
 #include "os/TrayIcon.h"
+#include "os/UniqueFileWrite.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
@@ -810,7 +811,8 @@ void TfrmKorvantaClientMain::FormCloseQuery(QObject*, bool& CanClose) {
 
 QString TfrmKorvantaClientMain::protocolFileName() const {
     // A protocol saved before in the same minute keeps its file.
-    const QString base = QStringLiteral("Protocol_") + Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm"));
+    const QString base =
+        QStringLiteral("Protocol_") + Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm"));
     return ProtocolFolder + u'/' + FreeFileName({ProtocolFolder}, base, QStringLiteral(".txt"), {}, false);
 }
 
@@ -859,7 +861,7 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
         const QString file = files.GetZeitsprungFileName(QStringLiteral("MainForm"));
         zeitsprung = {Zeitsprung->Changed,
                       [this, file] {
-                          return QDir().mkpath(QFileInfo(file).path()) && Zeitsprung->SaveToFile(file);
+                          return CreateFolder(QFileInfo(file).path(), false) && Zeitsprung->SaveToFile(file);
                       },
                       file};
     }

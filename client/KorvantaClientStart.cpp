@@ -22,6 +22,7 @@
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
 #include "sound/DesktopSounds.h"
+#include "web/WebBrowser.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
@@ -29,11 +30,14 @@
 namespace korvanta {
 
 void StartKorvantaClient(QApplication& App) {
-    // Before any web view: run as root (a container), the engine starts only without its sandbox.
-    if (PrepareWebEngineSandbox())
+    // Before any web view: run as root (a container), the engine starts only without its sandbox,
+    // and then no page of the network may reach it.
+    PrepareWebEngineSandbox();
+    if (WebViewsLocalOnly())
         ProtocolManager().SendToMainThread(
-            ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
-                                   "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
+            ptInfo,
+            QStringLiteral("Das Programm läuft als root: seine Web-Ansichten laufen ohne Sandbox und "
+                           "zeigen nur lokale Inhalte (Dateien und Seiten des Programms), ohne JavaScript."));
     InstallQtGermanTranslations(App);
     // The main window's hints stay 15 s; the system sounds are the desktop's.
     Application().SetHintHidePause(ClientHintHidePause);

@@ -17,6 +17,7 @@
 #include "core/ControlScrollBar.h"
 #include "core/PopupMenu.h"
 #include "link/BDTAppManager.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "os/UniqueFileWrite.h"
@@ -256,10 +257,10 @@ QString TfrmScan::TempFolder() {
 
 QString TfrmScan::writeNewPDF(const std::vector<TScanPage>& Pages, const QString& Suffix) const {
     const QString folder = TempFolder();
-    if (!QDir().mkpath(folder))
+    // Scanned letters of patients: for the user alone.
+    if (!CreateFolder(folder, true))
         throw Exception(QStringLiteral("Der Ordner ") + folder +
                         QStringLiteral(" kann nicht angelegt werden!"));
-    // Scanned letters of patients: for the user alone.
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray bytes = PDFOfPages(Pages);
     // Named by the second, and never in place of another file: pages of one second (a feeder, a

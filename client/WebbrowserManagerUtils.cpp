@@ -1,6 +1,7 @@
 #include "WebbrowserManagerUtils.h"
 
 #include "forms/ControlCore.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
@@ -18,12 +19,9 @@
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
-#include <optional>
 
 namespace korvanta {
 
@@ -32,45 +30,6 @@ namespace {
 // Qt refuses content of 2 MB and more in setContent.
 constexpr qsizetype WebbrowserContentLimit = 2 * 1024 * 1024 - 1024;
 constexpr int WebbrowserConvertTimeoutMs = 10000;
-
-// Passes local files, data, blank pages and the engine's own schemes (its PDF viewer runs as a
-// built-in extension); everything else would leave the machine or reach outside the program's
-// own content.
-class TWebbrowserRequestFilter : public QWebEngineUrlRequestInterceptor {
-public:
-    TWebbrowserRequestFilter(QObject* Parent, std::function<void(const QString&)> Refused)
-        : QWebEngineUrlRequestInterceptor(Parent), FRefused(std::move(Refused)) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo& Info) override {
-        static const QStringList allowed = {QStringLiteral("file"),   QStringLiteral("data"),
-                                            QStringLiteral("about"),  QStringLiteral("blob"),
-                                            QStringLiteral("chrome"), QStringLiteral("chrome-extension")};
-        const QUrl url = Info.requestUrl();
-        if (allowed.contains(url.scheme(), Qt::CaseInsensitive))
-            return;
-        Info.block(true);
-        const QString address = url.toString();
-        // Called on the engine's IO thread: the note is kept on the main thread.
-        QMetaObject::invokeMethod(
-            parent(), [refused = FRefused, address] { refused(address); }, Qt::QueuedConnection);
-    }
-
-private:
-    std::function<void(const QString&)> FRefused;
-};
-
-// Owns the profile and the hidden page below the application object, so that both go while the
-// engine still runs, the page before its profile.
-class TWebbrowserProfileHolder : public QObject {
-public:
-    explicit TWebbrowserProfileHolder(QObject* Parent) : QObject(Parent) {}
-    ~TWebbrowserProfileHolder() override {
-        delete Page;
-        delete Profile;
-    }
-    QPointer<QWebEngineProfile> Profile;
-    QPointer<QWebEnginePage> Page;
-};
 
 } // namespace
 
@@ -83,32 +42,13 @@ TWebbrowserManager& WebbrowserManager() {
     return manager;
 }
 
-QWebEngineProfile* TWebbrowserManager::profile() {
-    if (FProfile)
-        return FProfile;
-    auto* holder = new TWebbrowserProfileHolder(QCoreApplication::instance());
-    // Without a storage name the profile keeps nothing on disk.
-    auto* profile = new QWebEngineProfile(holder);
-    holder->Profile = profile;
-    QPointer<TWebbrowserManager> self(this);
-    profile->setUrlRequestInterceptor(new TWebbrowserRequestFilter(profile, [self](const QString& Address) {
-        if (self)
-            self->FRefusedRequests << Address;
-    }));
-    QWebEngineSettings* settings = profile->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    FProfile = profile;
-    return profile;
+void TWebbrowserManager::Prepare(TWebBrowser* Browser) {
+    if (Browser)
+        Browser->ShowLocalContentOnly();
 }
 
-void TWebbrowserManager::Prepare(TWebBrowser* Browser) {
-    if (!Browser || Browser->page()->profile() == profile())
-        return;
-    Browser->setPage(new QWebEnginePage(profile(), Browser));
+QStringList TWebbrowserManager::RefusedRequests() const {
+    return RefusedWebRequests();
 }
 
 void TWebbrowserManager::SetParent(TWebBrowser* Browser, ControlCore* Parent) {
@@ -155,7 +95,7 @@ bool TWebbrowserManager::LoadBrowserFromStringWithTempFile(TWebBrowser* Browser,
         TempFileName =
             MyFileFolder + QLatin1Char('/') + CreateGUIDHex().toQString() + QLatin1Char('.') + Extension;
         Report(ptInfoDetail, QStringLiteral("Zwischenspeichern von ") + TempFileName);
-        if (!QDir().mkpath(MyFileFolder))
+        if (!CreateFolder(MyFileFolder, false))
             throw Exception(QStringLiteral("Der Ordner ") + MyFileFolder +
                             QStringLiteral(" kann nicht angelegt werden!"));
         QFile file(TempFileName);
@@ -227,12 +167,8 @@ void TWebbrowserManager::DisableScrollbars(TWebBrowser* Browser) {
 
 void TWebbrowserManager::ConvertHtmlToAnsi(const AnsiString& HTML, AnsiString& Text) {
     Text = AnsiString();
-    if (!FConvertWebBrowser) {
-        auto* holder = dynamic_cast<TWebbrowserProfileHolder*>(profile()->parent());
-        FConvertWebBrowser = new QWebEnginePage(profile());
-        if (holder)
-            holder->Page = FConvertWebBrowser;
-    }
+    if (!FConvertWebBrowser)
+        FConvertWebBrowser = NewLocalWebContentPage();
     QWebEnginePage* page = FConvertWebBrowser;
     const QDeadlineTimer deadline(WebbrowserConvertTimeoutMs);
     const auto waitFor = [&deadline](const std::function<bool()>& Done) {

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 
 namespace korvanta {
 
@@ -17,11 +16,11 @@ class TWebBrowser;
 // What the client does with its embedded web browsers: loading a text, HTML or a file, printing
 // the page, hiding the scroll bars, and turning HTML into plain text with a hidden page.
 //
-// Every browser it touches shows only local files and texts the program gives: its page runs on
-// one off-the-record profile without page scripts whose request filter refuses everything but
-// local files, data, blank pages and the engine's own schemes (its PDF viewer included), and
-// notes each refusal in RefusedRequests(). One program-wide instance, WebbrowserManager(); main
-// thread only.
+// Every browser it touches shows only local files and texts the program gives: it runs on the
+// profile of local content (LocalWebContentProfile: no page scripts, a request filter that
+// refuses everything but local files, data, blank pages and the engine's own schemes, its PDF
+// viewer included), which notes each refusal in RefusedRequests(). One program-wide instance,
+// WebbrowserManager(); main thread only.
 class TWebbrowserManager : public QObject, private TCountedObject {
     Q_OBJECT
 
@@ -29,7 +28,7 @@ public:
     TWebbrowserManager();
     ~TWebbrowserManager() override;
 
-    // Puts the browser on the restricted profile (once; its page then belongs to the browser).
+    // Puts the browser on the profile of local content (once; its page then belongs to the browser).
     void Prepare(TWebBrowser* Browser);
 
     void SetParent(TWebBrowser* Browser, ControlCore* Parent);
@@ -55,19 +54,16 @@ public:
     void ConvertHtmlToAnsi(const AnsiString& HTML, AnsiString& Text);
 
     // The addresses the request filter refused, oldest first.
-    const QStringList& RefusedRequests() const { return FRefusedRequests; }
+    QStringList RefusedRequests() const;
 
     // Created on the first ConvertHtmlToAnsi; kept while the profile lives.
     QWebEnginePage* ConvertWebBrowser() const { return FConvertWebBrowser; }
 
 private:
-    QWebEngineProfile* profile();
     void print(TWebBrowser* Browser, bool WithPrinterDialog, const QString& ReportPrefix);
 
-    // Owned by a holder below the application object, so that it goes before the engine does.
-    QPointer<QWebEngineProfile> FProfile;
+    // Owned with the profile below the application object, so that it goes before the engine does.
     QPointer<QWebEnginePage> FConvertWebBrowser;
-    QStringList FRefusedRequests;
 };
 
 TWebbrowserManager& WebbrowserManager();

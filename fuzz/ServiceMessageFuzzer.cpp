@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     ? stream.size() - pos
                                     : std::min<qsizetype>(1 + (state >> 16) % 512, stream.size() - pos);
         server.ReadBlock(item, stream.mid(pos, block));
+        while (server.ServeWaitingMessages()) {
+        }
         pos += block;
     }
     return 0;

@@ -53,6 +53,14 @@ quint32 CalcCRC32Ex(QByteArrayView Bytes) {
     return quint32(crc32_z(0, reinterpret_cast<const Bytef*>(Bytes.data()), size_t(Bytes.size())));
 }
 
+quint32 CalcCRC32Ex(quint32 Crc, QByteArrayView Bytes) {
+    return quint32(crc32_z(Crc, reinterpret_cast<const Bytef*>(Bytes.data()), size_t(Bytes.size())));
+}
+
+quint32 CombineCRC32Ex(quint32 First, quint32 Second, qint64 SecondLength) {
+    return quint32(crc32_combine64(First, Second, SecondLength));
+}
+
 quint32 CalcCRC32Ex(const AnsiString& Text) {
     return CalcCRC32Ex(QByteArrayView(Text.bytes()));
 }

@@ -2,6 +2,7 @@
 
 #include "ConnectionProtocolUtils.h"
 #include "KorvantaServicesUtils.h"
+#include "LogFileAnswer.h"
 #include "ServerSocketManagerUtils.h"
 #include "ServicesUtils.h"
 #include "SocketMessagesSVUtils.h"
@@ -16,9 +17,12 @@
 #include "text/StringUtils.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace korvanta {
 
@@ -36,15 +40,24 @@ QString MessageHandlerErrorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
-// The trace log for "GetLogFile".
-AnsiString MessageHandlerLogText() {
+// The trace log for "GetLogFile": its file and how much of it, or its text when it is no file.
+struct TMessageHandlerLog {
+    QString FileName;
+    qint64 FileBytes = 0;
+    AnsiString Text;
+};
+
+TMessageHandlerLog MessageHandlerLog() {
     TLogger& logger = Logger();
     if (!logger.Active())
-        return AnsiString("Logger is done!");
+        return {{}, 0, AnsiString("Logger is done!")};
     if (!QFile::exists(logger.FileName()))
-        return AnsiString("File not exist!");
+        return {{}, 0, AnsiString("File not exist!")};
     logger.SaveToFile();
-    return logger.Text();
+    if (logger.LogFileMode != LogFileModeFile)
+        return {{}, 0, logger.Text()};
+    // The file as it stands now; it is read as the answer goes out.
+    return {logger.FileName(), QFileInfo(logger.FileName()).size(), AnsiString()};
 }
 
 } // namespace
@@ -229,23 +242,29 @@ void TMessageHandler::InterpretMessage(TTCPClientItem* TCPClientItem,
 }
 
 void TMessageHandler::getLogFile(TTCPClientItem* TCPClientItem) {
-    const AnsiString text = MessageHandlerLogText() + kMessageHandlerCRLF + AnsiString("TCP-Liste") +
-                            kMessageHandlerCRLF + GetTCPList() + kMessageHandlerCRLF + kMessageHandlerCRLF +
-                            AnsiString("Service-List") + kMessageHandlerCRLF +
-                            AnsiString(ServicesManager().DisplayServicesList(GetComputerNameCached())) +
-                            kMessageHandlerCRLF;
+    const TMessageHandlerLog log = MessageHandlerLog();
+    const AnsiString text =
+        log.Text + kMessageHandlerCRLF + AnsiString("TCP-Liste") + kMessageHandlerCRLF + GetTCPList() +
+        kMessageHandlerCRLF + kMessageHandlerCRLF + AnsiString("Service-List") + kMessageHandlerCRLF +
+        AnsiString(ServicesManager().DisplayServicesList(GetComputerNameCached())) + kMessageHandlerCRLF;
     try {
-        TSocketMessagesSV answers;
-        TSocketMessageSV* answer = answers.Add();
-        answer->SetMessageType(MessageTypeServiceViewerCommand);
-        answer->SetCommand(AnsiString("GetLogFile"));
-        answer->SetParameter1(text);
-        const AnsiString wrapped = TSocketMessageSV::WrapMessage(answer);
+        // A log of any size goes out in pieces as the connection drains; until it leaves it counts
+        // as the asker's, so that the asker's next commands wait while much is owed to it.
+        auto answer = std::make_unique<TLogFileAnswer>(log.FileName, log.FileBytes, text.bytes());
+        if (!answer->IsValid()) {
+            Report(ptError, QStringLiteral("Kann LogFile nicht senden!"));
+            return;
+        }
+        const qint64 size = answer->Size();
+        TCPClientItem->ReserveQueuedBytes(size);
+        auto waiting = std::make_shared<std::unique_ptr<TSendSource>>(std::move(answer));
         // The log may name patients: it goes to the asker only, and only while it is connected.
         QTimer::singleShot(LogFileAnswerDelayMs, this,
-                           [item = QPointer<TTCPClientItem>(TCPClientItem), wrapped] {
+                           [item = QPointer<TTCPClientItem>(TCPClientItem), waiting, size] {
+                               if (item)
+                                   item->ReleaseQueuedBytes(size);
                                Report(ptSocket, QStringLiteral("Sende LogFile... "));
-                               if (!item || !item->SendString(wrapped))
+                               if (!item || !item->SendSource(std::move(*waiting)))
                                    Report(ptError, QStringLiteral("Kann LogFile nicht senden!"));
                            });
     } catch (const std::exception& e) {

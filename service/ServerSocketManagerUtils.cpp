@@ -24,7 +24,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace korvanta {
@@ -37,21 +39,38 @@ constexpr qint64 kReceiveBlockSize = 65521;
 constexpr int kListenBacklog = 128;
 constexpr quint32 kDeleteDelayMs = 15000;
 constexpr int kRefuseDelayMs = 1000;
-constexpr int kPurgeIntervalMs = 1000;
+constexpr int kSweepIntervalMs = 250;
 // A viewer's answer to the challenge takes some 220 bytes: before it, no message may be larger.
 constexpr qint64 kAuthAnswerMaxBytes = 512;
 // What the socket of a client without proof may hold unread (a TLS record arrives in pieces).
 constexpr qint64 kUnprovenReadBufferBytes = 4096;
+// What the socket of a client with proof may hold unread, and how much of its received messages
+// may wait for their turn before nothing more of it is read: a client that sends faster than it
+// is served has its sending held up by its own connection.
+constexpr qint64 kProvenReadBufferBytes = 64 * 1024;
+constexpr qint64 kWaitingMessagesBytes = 256 * 1024;
 // Connections refused for want of room are counted and reported once a minute, not one by one.
 constexpr int kRefusalReportIntervalMs = 60000;
 
-AnsiString peerAddress(const QTcpSocket& socket) {
-    QHostAddress address = socket.peerAddress();
+qint64 msToNs(qint64 Ms) {
+    return Ms * 1000000;
+}
+
+AnsiString plainAddress(QHostAddress address) {
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     if (isV4)
         address = QHostAddress(v4);
     return AnsiString(address.toString());
+}
+
+// The peer of an accepted descriptor, before anything is made for it; empty when unknown.
+AnsiString peerAddressOf(qintptr descriptor) {
+    sockaddr_storage peer = {};
+    socklen_t length = sizeof peer;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+        return AnsiString();
+    return plainAddress(QHostAddress(reinterpret_cast<const sockaddr*>(&peer)));
 }
 
 QSslConfiguration tlsConfiguration() {
@@ -83,7 +102,10 @@ TServerSocketManager::TServerSocketManager(QObject* AOwner, TTCPSocketMode aTCPS
     binding->SetPort(8091);
     binding->SetActive(true);
     binding->SetIsPublic(true);
-    connect(&FPurgeTimer, &QTimer::timeout, this, &TServerSocketManager::PurgeClosedItems);
+    connect(&FPurgeTimer, &QTimer::timeout, this, [this] {
+        PurgeClosedItems();
+        CheckDeadlines();
+    });
     FRefusalReportTimer.setSingleShot(true);
     connect(&FRefusalReportTimer, &QTimer::timeout, this, [this] {
         if (FRefusedWithoutRoom > 0)
@@ -166,7 +188,7 @@ bool TServerSocketManager::DoActivate(bool) {
     if (OnBind)
         OnBind(this);
     FActive = true;
-    FPurgeTimer.start(kPurgeIntervalMs);
+    FPurgeTimer.start(kSweepIntervalMs);
     return DoListen();
 }
 
@@ -233,8 +255,16 @@ int TServerSocketManager::UnprovenCount() const {
     return count;
 }
 
-void TServerSocketManager::refuseWithoutRoom(qintptr descriptor) {
-    ::close(int(descriptor));
+int TServerSocketManager::ProvenCount() const {
+    int count = 0;
+    for (int i = 0; i < FTCPClientItems->Count(); ++i) {
+        const TTCPClientItem* item = FTCPClientItems->Items(i);
+        count += item->Connected() && item->Authenticated ? 1 : 0;
+    }
+    return count;
+}
+
+void TServerSocketManager::countRefusal() {
     ++FRefusedWithoutRoom;
     // The first refusal is told at once, the next ones a minute later in one line.
     if (!FRefusalReportTimer.isActive())
@@ -243,57 +273,110 @@ void TServerSocketManager::refuseWithoutRoom(qintptr descriptor) {
 
 void TServerSocketManager::reportRefusals() {
     ProtocolManager().SendToMainThread(
-        ptWarning, QStringLiteral("Zu viele Verbindungen ohne Anmeldung (höchstens %1): %2 abgewiesen")
+        ptWarning, QStringLiteral("Zu viele Verbindungen ohne Anmeldung (höchstens %1, %2 je Adresse): %3 "
+                                  "abgewiesen")
                        .arg(MaxUnprovenConnections)
+                       .arg(MaxUnprovenPerAddress)
                        .arg(FRefusedWithoutRoom));
     FRefusedWithoutRoom = 0;
     FRefusalReportTimer.start(kRefusalReportIntervalMs);
 }
 
+bool TServerSocketManager::makeRoomFor(const AnsiString& Address) {
+    int unproven = 0;
+    int ofAddress = 0;
+    TTCPClientItem* oldest = nullptr;
+    TTCPClientItem* oldestOfAddress = nullptr;
+    for (int i = 0; i < FTCPClientItems->Count(); ++i) {
+        TTCPClientItem* item = FTCPClientItems->Items(i);
+        if (!item->Connected() || item->Authenticated)
+            continue;
+        ++unproven;
+        if (!oldest || item->FAcceptedNs < oldest->FAcceptedNs)
+            oldest = item;
+        if (item->RemoteIP() == Address) {
+            ++ofAddress;
+            if (!oldestOfAddress || item->FAcceptedNs < oldestOfAddress->FAcceptedNs)
+                oldestOfAddress = item;
+        }
+    }
+    // One peer cannot take every place, and a place taken by silence goes to the next comer; one
+    // that has just begun its proof keeps it (a viewer answers within milliseconds).
+    TTCPClientItem* victim = ofAddress >= MaxUnprovenPerAddress   ? oldestOfAddress
+                             : unproven >= MaxUnprovenConnections ? oldest
+                                                                  : nullptr;
+    if (!victim)
+        return true;
+    countRefusal();
+    if (Clock().MonotonicNanoseconds() - victim->FAcceptedNs < msToNs(ProofGraceMs))
+        return false;
+    victim->FChallenge.clear();
+    victim->SetConnected(false);
+    if (QTcpSocket* socket = victim->TcpSocket())
+        socket->abort();
+    return true;
+}
+
 void TServerSocketManager::acceptClient(qintptr descriptor) {
-    // Peers without proof cost descriptors and buffers: only so many may wait at once, so that a
-    // crowd of them cannot crowd out a viewer (or the descriptors the service needs itself).
-    if (UnprovenCount() >= MaxUnprovenConnections) {
-        refuseWithoutRoom(descriptor);
+    // Peers without proof cost descriptors and buffers: only so many may wait at once, and only a
+    // share of them from one address, so that no crowd of them can keep a viewer out (or take the
+    // descriptors the service needs itself). One turned away costs no more than its descriptor.
+    const AnsiString address = peerAddressOf(descriptor);
+    if (!makeRoomFor(address)) {
+        ::close(int(descriptor));
         return;
     }
-    TTCPClientItem* item = FTCPClientItems->Add();
-    auto* socket = new QSslSocket(item);
+    auto socket = std::make_unique<QSslSocket>();
     if (!socket->setSocketDescriptor(descriptor)) {
         DoError(-1, AnsiString(QStringLiteral("Fehler bei Accept eines ClientSockets! ") +
                                TWSAManager::WSAGetLastErrorText(*socket)));
-        delete socket;
+        ::close(int(descriptor));
         return;
     }
+    TTCPClientItem* item = FTCPClientItems->Add();
     // Until the proof the socket itself holds little of what the peer sends.
     socket->setReadBufferSize(kUnprovenReadBufferBytes);
-    item->SetSocket(socket);
-    item->SetRemoteIP(peerAddress(*socket));
-    item->SetRemotePort(socket->peerPort());
-    connect(socket, &QTcpSocket::readyRead, item, [this, item] { DoReadBytes(item); });
-    connect(socket, &QTcpSocket::disconnected, item, [this, item] { ClientDisconnect(item); });
+    QSslSocket* raw = socket.release();
+    item->SetSocket(raw);
+    item->SetRemoteIP(address.isEmpty() ? plainAddress(raw->peerAddress()) : address);
+    item->SetRemotePort(raw->peerPort());
+    item->FAcceptedNs = item->FDrainedNs = Clock().MonotonicNanoseconds();
+    item->OnDrained = [this] { scheduleServe(); };
+    connect(raw, &QTcpSocket::readyRead, item, [this, item] { DoReadBytes(item); });
+    connect(raw, &QTcpSocket::disconnected, item, [this, item] { ClientDisconnect(item); });
     ClientConnect(item);
     if (!item->Connected())
         return;
-    // Silence counts from the accept: also a peer that never begins its TLS handshake goes.
-    QPointer<TTCPClientItem> guarded(item);
-    QTimer::singleShot(AuthTimeoutMs, this, [this, guarded] {
-        if (guarded && guarded->Connected() && !guarded->Authenticated)
-            refuseAuth(guarded);
-    });
     if (!FTls) {
         startChallenge(item);
         return;
     }
-    socket->setSslConfiguration(tlsConfiguration());
-    connect(socket, &QSslSocket::preSharedKeyAuthenticationRequired, item,
+    raw->setSslConfiguration(tlsConfiguration());
+    connect(raw, &QSslSocket::preSharedKeyAuthenticationRequired, item,
             [this](QSslPreSharedKeyAuthenticator* authenticator) { answerPsk(authenticator); });
-    connect(socket, &QSslSocket::encrypted, item, [this, item] { startChallenge(item); });
-    connect(socket, &QSslSocket::errorOccurred, item, [this, item, socket](QAbstractSocket::SocketError) {
-        if (!socket->isEncrypted() && item->Connected())
+    connect(raw, &QSslSocket::encrypted, item, [this, item] { startChallenge(item); });
+    connect(raw, &QSslSocket::errorOccurred, item, [this, item, raw](QAbstractSocket::SocketError) {
+        if (!raw->isEncrypted() && item->Connected())
             refuseAuth(item);
     });
-    socket->startServerEncryption();
+    raw->startServerEncryption();
+}
+
+void TServerSocketManager::CheckDeadlines() {
+    const qint64 now = Clock().MonotonicNanoseconds();
+    const bool heldUp = commandsHeldUp();
+    for (int i = 0; i < FTCPClientItems->Count(); ++i) {
+        TTCPClientItem* item = FTCPClientItems->Items(i);
+        if (!item->Connected() || !item->TcpSocket())
+            continue;
+        // Silence counts from the accept: also a peer that never begins its TLS handshake goes.
+        if (!item->Authenticated) {
+            if (now - item->FAcceptedNs >= msToNs(ProofDeadlineMs))
+                refuseAuth(item);
+        } else {
+            item->DropWhenStalled(now, heldUp);
+        }
+    }
 }
 
 void TServerSocketManager::answerPsk(QSslPreSharedKeyAuthenticator* Authenticator) {
@@ -365,6 +448,8 @@ void TServerSocketManager::ClientDisconnect(TTCPClientItem* Item) {
         Logger().LeaveMethode(trace);
     }
     Item->SetConnected(false);
+    // What waited for it, in either direction, goes at once.
+    Item->clearQueues();
     if (Item->DeleteTimeCounter == 0)
         Item->DeleteTimeCounter = Clock().TickCount() + kDeleteDelayMs;
     if (socket) {
@@ -372,6 +457,8 @@ void TServerSocketManager::ClientDisconnect(TTCPClientItem* Item) {
         socket->disconnect(Item);
     }
     Item->SetSocket(nullptr);
+    // A client that held up everyone's commands may have been this one.
+    scheduleServe();
 }
 
 void TServerSocketManager::startChallenge(TTCPClientItem* Item) {
@@ -413,17 +500,31 @@ void TServerSocketManager::checkAuthResponse(TTCPClientItem* Item, const QByteAr
         return;
     }
     Item->FChallenge.clear();
+    if (ProvenCount() >= MaxProvenConnections) {
+        ProtocolManager().SendToMainThread(ptWarning,
+                                           QStringLiteral("Zu viele angemeldete Viewer (höchstens %1): %2 "
+                                                          "abgewiesen")
+                                               .arg(MaxProvenConnections)
+                                               .arg(Item->DisplayString()));
+        Item->SetConnected(false);
+        if (QTcpSocket* socket = Item->TcpSocket())
+            socket->abort();
+        return;
+    }
     Item->Authenticated = true;
-    Item->FReader.MaxMessageSize = DefaultMaxMessageSize;
+    Item->FReader.MaxMessageSize = MaxViewerMessageBytes;
     if (QTcpSocket* socket = Item->TcpSocket())
-        socket->setReadBufferSize(0);
+        socket->setReadBufferSize(kProvenReadBufferBytes);
     ProtocolManager().SendToMainThread(ptSocket, QStringLiteral("Viewer angemeldet (") +
                                                      Item->DisplayString() + QLatin1Char(')'));
 }
 
 void TServerSocketManager::DoReadBytes(TTCPClientItem* Item) {
     QPointer<TTCPClientItem> item(Item);
-    while (item && item->TcpSocket() && item->TcpSocket()->bytesAvailable() > 0) {
+    // A client whose messages wait for their turn is read no further: its socket's buffer fills
+    // and the peer's sending stalls until it is served.
+    while (item && item->TcpSocket() && item->TcpSocket()->bytesAvailable() > 0 &&
+           (!item->Authenticated || item->FInboundBytes < kWaitingMessagesBytes)) {
         const QByteArray block = item->TcpSocket()->read(kReceiveBlockSize);
         if (block.isEmpty())
             return;
@@ -500,21 +601,24 @@ void TServerSocketManager::readMessages(TTCPClientItem* Item, const QByteArray& 
     const bool accepted = reader.ReadBlock(Block, messages);
     noteReader(Item, modeBefore);
     const bool sizeable = reader.SocketTransferMode() == SocketTransferModeSizeable;
-    QPointer<TTCPClientItem> item(Item);
-    for (qsizetype i = 0; i < messages.size() && item && item->Connected(); ++i) {
-        if (sizeable && WantPostMessages) {
+    const bool notices = sizeable && WantPostMessages;
+    // Each message waits with the notices of its reading, which go out when it is delivered.
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        TTCPClientItem::Inbound waiting{std::move(messages[i]), {}};
+        if (notices) {
+            if (i == 0)
+                waiting.Notices = std::exchange(Item->FPartialNotices, {});
             if (i > 0 || !continued)
-                post(Item, WM_TCPClientItemExpectedBytes);
-            post(Item, WM_TCPClientItemBlockReaded);
+                waiting.Notices.push_back(WM_TCPClientItemExpectedBytes);
+            waiting.Notices.push_back(WM_TCPClientItemBlockReaded);
         }
-        deliver(Item, messages[i]);
+        Item->FInboundBytes += waiting.Message.size();
+        Item->FInbound.push_back(std::move(waiting));
     }
-    if (!item)
-        return;
-    if (sizeable && WantPostMessages && reader.SocketReadState() == SocketReadStateReading) {
+    if (notices && reader.SocketReadState() == SocketReadStateReading) {
         if (!messages.isEmpty() || !continued)
-            post(Item, WM_TCPClientItemExpectedBytes);
-        post(Item, WM_TCPClientItemBlockReaded);
+            Item->FPartialNotices.push_back(WM_TCPClientItemExpectedBytes);
+        Item->FPartialNotices.push_back(WM_TCPClientItemBlockReaded);
     }
     if (sizeable && WantPostMessage100BlocksReaded && Item->FReadBlocks % 100 == 0)
         post(Item, WM_TCPClientItem100BlocksReaded);
@@ -524,12 +628,83 @@ void TServerSocketManager::readMessages(TTCPClientItem* Item, const QByteArray& 
                                            QStringLiteral("Verbindung getrennt: ungültige Daten (") +
                                                Item->DisplayString() + QLatin1Char(')'));
         Item->SetConnected(false);
+        Item->clearQueues();
         if (QTcpSocket* socket = Item->TcpSocket())
             socket->abort();
+        return;
     }
+    if (!Item->FInbound.empty())
+        scheduleServe();
 }
 
-void TServerSocketManager::deliver(TTCPClientItem* Item, const QByteArray& Message) {
+bool TServerSocketManager::mayDeliver(const TTCPClientItem& Item) const {
+    return Item.Connected() && Item.Authenticated && !Item.FInbound.empty() &&
+           Item.QueuedBytes() < TTCPClientItem::MaxQueuedBytes;
+}
+
+bool TServerSocketManager::commandsHeldUp() const {
+    qint64 total = 0;
+    for (int i = 0; i < FTCPClientItems->Count(); ++i) {
+        const TTCPClientItem* item = FTCPClientItems->Items(i);
+        if (!item->Connected())
+            continue;
+        const qint64 held = item->QueuedMemoryBytes();
+        if (held >= TTCPClientItem::MaxQueuedMemoryBytes)
+            return true;
+        total += held;
+    }
+    return total >= MaxQueuedMemoryTotalBytes;
+}
+
+void TServerSocketManager::scheduleServe() {
+    if (FServeScheduled)
+        return;
+    FServeScheduled = true;
+    // Posted, so that it comes after what the last round's deliveries posted.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FServeScheduled = false;
+            if (ServeWaitingMessages())
+                scheduleServe();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TServerSocketManager::ServeWaitingMessages() {
+    // A client far behind holds up everyone's commands until it has drained or is dropped, since
+    // each command sends reports to all; its draining calls the next round.
+    if (commandsHeldUp())
+        return false;
+    const int count = FTCPClientItems->Count();
+    bool more = false;
+    for (int k = 0; k < count; ++k) {
+        const int index = (FServeFrom + k) % count;
+        if (index >= FTCPClientItems->Count())
+            continue;
+        QPointer<TTCPClientItem> item(FTCPClientItems->Items(index));
+        if (!mayDeliver(*item))
+            continue;
+        TTCPClientItem::Inbound next = std::move(item->FInbound.front());
+        item->FInbound.pop_front();
+        item->FInboundBytes -= next.Message.size();
+        deliver(item, next.Message, next.Notices);
+        if (!item)
+            continue;
+        // Room again: what its socket holds is read on.
+        if (item->FInboundBytes < kWaitingMessagesBytes && item->TcpSocket() &&
+            item->TcpSocket()->bytesAvailable() > 0)
+            DoReadBytes(item);
+        more = more || (item && mayDeliver(*item));
+    }
+    FServeFrom = count > 0 ? (FServeFrom + 1) % count : 0;
+    return more;
+}
+
+void TServerSocketManager::deliver(TTCPClientItem* Item, const QByteArray& Message,
+                                   const std::vector<int>& Notices) {
+    for (int notice : Notices)
+        post(Item, notice);
     Item->FReadBuffer = AnsiString::fromBytes(
         Item->SocketTransferMode() == SocketTransferModeLowerLayer ? ExcludeFrame(Message) : Message);
     if (Item->SocketTransferMode() == SocketTransferModeLowerLayer)
@@ -538,9 +713,11 @@ void TServerSocketManager::deliver(TTCPClientItem* Item, const QByteArray& Messa
                          AnsiString::fromBytes(Message).toQString());
     if (WantPostMessages)
         post(Item, WM_TCPClientItemReaded);
+    QPointer<TTCPClientItem> item(Item);
     if (OnReadBytes)
         OnReadBytes(this, Item);
-    Item->FReadBuffer.clear();
+    if (item)
+        item->FReadBuffer.clear();
 }
 
 } // namespace korvanta

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QSslPreSharedKeyAuthenticator;
 
@@ -21,8 +22,17 @@ namespace korvanta {
 // The service's TCP server for its viewers, on the event loop of the thread that creates it. It
 // accepts clients into TCPClientItems, proves each (ServiceViewerAuth.h) before anything else
 // reaches it, cuts the received bytes into messages by the client's framing (TSocketReader: both
-// framings, 64 MB at most, 512 bytes before the proof) and reports every step through its events
-// and the notices of IndyServerMessagesUtils.h, posted through the protocol manager.
+// framings, 512 bytes before the proof, MaxViewerMessageBytes after it) and reports every step
+// through its events and the notices of IndyServerMessagesUtils.h, posted through the protocol
+// manager.
+//
+// Fair to every client: received messages wait in their client and are delivered (OnReadBytes) one
+// of each client in turn, one round per pass of the event loop, so that what a delivery causes is
+// handled before the next round and one client's flood delays only itself. A client whose queue
+// is above its bound (TTCPClientItem::MaxQueuedBytes) has none of its messages delivered and, once
+// a few of them wait, none read (its socket's buffer is small, so the peer's sending stalls); no
+// client's are delivered while one holds more than MaxQueuedMemoryBytes in memory or all together
+// more than MaxQueuedMemoryTotalBytes. Clients that stop reading are dropped (CheckDeadlines).
 //
 // A binding to a loopback address speaks plain TCP; any other speaks TLS 1.2 with a pre-shared key
 // derived from the viewer key, never plain.
@@ -67,12 +77,27 @@ public:
     bool WantProtocolReceivedBytes = false;
     // Tests only: speak TLS on a loopback binding too.
     bool ForceTlsForTests = false;
-    // Clients without proof that may wait at once; one more is closed at accept (counted and
-    // reported once a minute). A client without proof is dropped 10 s after its accept
-    // (AuthTimeoutMs) and as soon as it sends more than an answer to the challenge.
+    // Clients without proof that may wait at once, and of those at most MaxUnprovenPerAddress from
+    // one peer address. When a new client finds its address's share or all places taken, the
+    // oldest client without proof (of its address, or of all) gives way to it, unless that one is
+    // younger than ProofGraceMs: then the new one is closed at accept. Both are counted and
+    // reported once a minute. A client without proof is dropped ProofDeadlineMs after its accept
+    // and as soon as it sends more than an answer to the challenge.
     static constexpr int MaxUnprovenConnections = 16;
-    // Connected clients that have not yet answered their challenge.
+    static constexpr int MaxUnprovenPerAddress = 4;
+    static constexpr int ProofGraceMs = 500;
+    static constexpr int ProofDeadlineMs = 3000;
+    // Clients with proof at once (room for a crowd of viewers); one more is closed after its proof
+    // (reported).
+    static constexpr int MaxProvenConnections = 256;
+    // What may wait for all clients together in memory before no client's commands are served:
+    // many clients that stop reading cannot make the service grow either.
+    static constexpr qint64 MaxQueuedMemoryTotalBytes = 64 * 1024 * 1024;
+    // The largest message a client with proof may send: viewers send commands, never documents.
+    static constexpr qint64 MaxViewerMessageBytes = 1024 * 1024;
+    // Connected clients that have not yet answered their challenge, and those that have.
     int UnprovenCount() const;
+    int ProvenCount() const;
 
     TOnServerEvent OnBind;
     TOnServerEvent OnListen;
@@ -94,8 +119,15 @@ public:
     // Closes the sending side of one client; an index outside the list does nothing.
     void DoDisconnectItem(int Index);
     void ShutDownClients();
-    // Removes closed items whose DeleteTimeCounter has passed (also done every second while active).
+    // Removes closed items whose DeleteTimeCounter has passed (also done four times a second while
+    // active).
     void PurgeClosedItems();
+    // Drops clients past their proof's deadline and clients that stopped reading (by Clock(); also
+    // done four times a second while active).
+    void CheckDeadlines();
+    // Delivers one waiting message of every client that may have one, in turn; true when messages
+    // still wait that may be delivered (the event loop does this on its own).
+    bool ServeWaitingMessages();
     // Whether the current binding speaks TLS.
     bool UsesTls() const;
     // One block received from a client, as its socket's read notification hands it over: cut into
@@ -112,9 +144,16 @@ private:
     void DoReadBytes(TTCPClientItem* Item);
     void readMessages(TTCPClientItem* Item, const QByteArray& Block);
     void noteReader(TTCPClientItem* Item, TSocketTransferMode ModeBefore);
-    void refuseWithoutRoom(qintptr descriptor);
+    void countRefusal();
     void reportRefusals();
-    void deliver(TTCPClientItem* Item, const QByteArray& Message);
+    void deliver(TTCPClientItem* Item, const QByteArray& Message, const std::vector<int>& Notices);
+    bool mayDeliver(const TTCPClientItem& Item) const;
+    // Whether the queues for the clients are too full for any command to be served.
+    bool commandsHeldUp() const;
+    void scheduleServe();
+    // Whether a new client from Address finds room, after the oldest client without proof gave
+    // way where that was due.
+    bool makeRoomFor(const AnsiString& Address);
     void startChallenge(TTCPClientItem* Item);
     void checkAuthResponse(TTCPClientItem* Item, const QByteArray& Message);
     void refuseAuth(TTCPClientItem* Item);
@@ -132,6 +171,9 @@ private:
     // The viewer key, loaded on activation; none when its file is unusable.
     std::optional<QByteArray> FViewerKey;
     QTimer FPurgeTimer;
+    // Where the next round of deliveries begins, and whether one is posted.
+    int FServeFrom = 0;
+    bool FServeScheduled = false;
     int FRefusedWithoutRoom = 0;
     QTimer FRefusalReportTimer;
 };

@@ -18,7 +18,8 @@ inline constexpr const char* AuthResponseCommand = "AuthResponse";
 inline constexpr const char* AuthAlgorithm = "HMAC-SHA256";
 inline constexpr const char* TlsPskIdentityHint = "KorvantaClientService";
 inline constexpr const char* TlsPskIdentity = "KorvantaClientServiceViewer";
-// How long a new connection may stay silent before its proof.
+// How long a viewer waits for the service's challenge after its connect (the service's own
+// deadline for the proof is TServerSocketManager::ProofDeadlineMs).
 inline constexpr int AuthTimeoutMs = 10000;
 // The viewer key's length in bytes (64 hex digits in its file).
 inline constexpr int ServiceViewerKeyBytes = 32;

@@ -11,6 +11,7 @@
 
 #include <QtEndian>
 
+#include <climits>
 #include <exception>
 
 namespace korvanta {
@@ -107,6 +108,40 @@ AnsiString TSocketMessageSV::WrapMessage(TSocketMessageSV* Message, TCryptMode a
                                                             QString::fromUtf8(e.what()));
         return {};
     }
+}
+
+TSocketMessageSV::TWrappedAround TSocketMessageSV::WrapAroundParameter1(TSocketMessageSV* Message,
+                                                                        qint64 TextLength, quint32 TextCRC) {
+    if (!Message)
+        return {};
+    const AnsiString saved = Message->Parameter1();
+    Message->SetParameter1(AnsiString());
+    const QByteArray empty = Message->SaveToString(kIgnoreHeader).bytes();
+    Message->SetParameter1(saved);
+    // The body's texts before Parameter1, each its 4-byte length and its bytes, after the block
+    // end, IntegerA and MessageType.
+    qsizetype at = 12;
+    for (const AnsiString& text :
+         {Message->MessageID(), Message->DisplayCommand(), Message->Command(), Message->ObjectID()})
+        at += 4 + text.size();
+    const qint64 bodyLength = empty.size() + TextLength;
+    if (empty.size() < at + 4 || TextLength < 0 || bodyLength + kHeaderSize > INT_MAX)
+        return {};
+    QByteArray bodyHead = empty.left(at + 4);
+    qToLittleEndian(qint32(bodyLength), bodyHead.data());
+    qToLittleEndian(qint32(TextLength), bodyHead.data() + at);
+    const QByteArray bodyTail = empty.mid(at + 4);
+    quint32 crc = CombineCRC32Ex(CalcCRC32Ex(QByteArrayView(bodyHead)), TextCRC, TextLength);
+    crc = CombineCRC32Ex(crc, CalcCRC32Ex(QByteArrayView(bodyTail)), bodyTail.size());
+    TSocketMessageSVHeader* header = Message->SocketMessageSVHeader();
+    header->SetCryptMode(CryptModeNone);
+    header->SetCompressMode(CompressModeNone);
+    header->SetDataLength_(qint32(bodyLength));
+    header->SetCRC_(crc);
+    const QByteArray head = header->SaveToString().bytes();
+    if (head.size() != kHeaderSize)
+        return {};
+    return {head + bodyHead, bodyTail};
 }
 
 bool TSocketMessageSV::UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV* Message) {

@@ -100,6 +100,16 @@ public:
     // refused body leaves the message's values as they were; one that breaks off leaves those read
     // up to the break, so a false result means: do not act on the message.
     static bool UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV* Message);
+    // WrapMessage without encipherment and compression cut where Parameter1's text stands, for a
+    // text that is too large to hold and goes out piece by piece: Head + the text + Tail is what
+    // WrapMessage gives with Parameter1 set to the text, whose length and CRC-32 (CalcCRC32Ex) the
+    // caller gives. Message's own Parameter1 is not looked at. Both empty for no message and for a
+    // message that would exceed 2 GB.
+    struct TWrappedAround {
+        QByteArray Head;
+        QByteArray Tail;
+    };
+    static TWrappedAround WrapAroundParameter1(TSocketMessageSV* Message, qint64 TextLength, quint32 TextCRC);
 
     // The foundation's size estimate, plus DataSize while Data is empty.
     int Size(const QString& IgnoreClass = {}) const override;

@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace korvanta {
 namespace TCPClientItemUtils {
@@ -29,6 +32,18 @@ using namespace TCPClientItemUtils;
 
 class TSocketConnection;
 class TTCPClientItems;
+
+// The payload of one message that goes out piece by piece, read as the connection drains (a log
+// answer larger than what should be held in memory).
+class TSendSource {
+public:
+    virtual ~TSendSource() = default;
+    // The payload's length in bytes, fixed from the start.
+    virtual qint64 Size() const = 0;
+    // The next piece, at most MaxBytes; empty when the rest cannot be read (the connection is then
+    // closed, since the peer was promised Size bytes).
+    virtual QByteArray Read(qint64 MaxBytes) = 0;
+};
 
 // One connection accepted by the socket server (TServerSocketManager): its socket, peer, read state
 // and counters, and the per-client fields of the service's handler. It lives on the server's
@@ -121,26 +136,49 @@ public:
     // Closes the sending side (pending bytes still go out); the socket stays until the peer closes.
     // 0 without socket, else 0 and Connected false.
     int ShutDown();
-    // What may wait for one client, queued and unsent by its socket: a viewer that stops reading
-    // must not make the service grow. A string that would take the queue past it drops the client
-    // (reported; a viewer connects again); a string larger than this still goes out alone.
+    // The bound of what waits for one client, queued and unsent by its socket. Above it the
+    // client's own commands wait (the server reads none of them), and a client above it whose
+    // socket has taken nothing for DrainTimeoutMs is dropped (reported; a viewer connects again).
+    // A client that drains is never dropped, however far behind it is.
     static constexpr qint64 MaxQueuedBytes = 4 * 1024 * 1024;
-    // Bytes queued for the client and not yet taken by the system.
+    static constexpr int DrainTimeoutMs = 10000;
+    // What may wait for one client in memory before no client's commands are served until it has
+    // drained below this again: reports caused by others' commands cannot pile up without end.
+    static constexpr qint64 MaxQueuedMemoryBytes = 2 * MaxQueuedBytes;
+    // Bytes queued for the client and not yet taken by the system, with what streamed payloads
+    // still have to read and what is reserved.
     qint64 QueuedBytes() const;
+    // Of those, the ones held in memory.
+    qint64 QueuedMemoryBytes() const;
     // Frames S by the client's transfer mode and queues it; it leaves no earlier than 100 ms after
-    // this call, after every string queued before it. False (reported) for empty text, a closed or
-    // unauthenticated client, and one dropped for its full queue. WriteBytes grows as the socket
-    // reports bytes written.
+    // this call, after every string queued before it. False (reported) for empty text and a closed
+    // or unauthenticated client. WriteBytes grows as the socket reports bytes written.
     bool SendString(const AnsiString& S);
     // S inside the lower-layer frame, then SendString.
     bool SendStringWrap(const AnsiString& S);
+    // Queues a message whose payload Source gives piece by piece, framed as SendString frames; it
+    // is read only as the socket drains. False as for SendString.
+    bool SendSource(std::unique_ptr<TSendSource> Source);
+    // Bytes promised to the client that are not queued yet (an answer waiting for its moment): they
+    // count as queued until released.
+    void ReserveQueuedBytes(qint64 Bytes);
+    void ReleaseQueuedBytes(qint64 Bytes);
+    // Drops the client (reported) when something has waited for it DrainTimeoutMs without its
+    // socket taking a byte, by the monotonic time NowNs, and it is above MaxQueuedBytes or holds
+    // up everyone's commands (HoldsUpOthers: the server's queues are too full); true when it did.
+    bool DropWhenStalled(qint64 NowNs, bool HoldsUpOthers);
+    // Called whenever the socket took bytes (the server resumes the client's commands).
+    std::function<void()> OnDrained;
 
 private:
     friend class TServerSocketManager;
 
+    bool checkCanSend();
+    void enqueue(QByteArray Bytes, std::unique_ptr<TSendSource> Source);
     void sendDue();
     void onBytesWritten(qint64 bytes);
-    void dropForFullQueue();
+    void dropForStall(qint64 Waiting);
+    void clearQueues();
 
     AnsiString FID;
     QPointer<QTcpSocket> FSocket;
@@ -163,13 +201,36 @@ private:
     TSocketReader FReader;
     // The challenge sent to the client (hex) while its answer is outstanding.
     QByteArray FChallenge;
-    // Strings waiting for their 100 ms, with the monotonic time (ns) from which they may leave.
+    // What waits for its 100 ms and then for the socket, with the monotonic time (ns) from which it
+    // may leave: framed bytes, or a framed payload read piece by piece (Bytes its frame's head,
+    // Tail its end).
     struct Pending {
         qint64 DueNs;
         QByteArray Bytes;
+        std::unique_ptr<TSendSource> Source;
+        QByteArray Tail;
+        // What Source has still to give.
+        qint64 Left;
     };
     std::deque<Pending> FPending;
-    qint64 FPendingBytes = 0;
+    qint64 FPendingMemoryBytes = 0;
+    qint64 FPendingSourceBytes = 0;
+    qint64 FReservedBytes = 0;
+    // Last time the socket took bytes, the system sent some of what it holds, or nothing waited;
+    // what the system held at the last look.
+    qint64 FDrainedNs = 0;
+    int FSystemUnsent = 0;
+    // Received messages waiting for their turn (the server serves every client's in turn), each
+    // with the notices that go out when it is delivered.
+    struct Inbound {
+        QByteArray Message;
+        std::vector<int> Notices;
+    };
+    std::deque<Inbound> FInbound;
+    qint64 FInboundBytes = 0;
+    std::vector<int> FPartialNotices;
+    // Monotonic time of the accept (ns), for the proof's deadline.
+    qint64 FAcceptedNs = 0;
     QTimer FSendTimer;
 };
 

@@ -78,6 +78,28 @@ void ExpectNoQtGuiLoaded() {
     EXPECT_TRUE(sawCore);
 }
 
+QStringList FindOpenToOthers(const QString& Folder, const QStringList& Skip, bool WithFolder) {
+    QStringList arguments{Folder};
+    if (!WithFolder)
+        arguments << QStringLiteral("-mindepth") << QStringLiteral("1");
+    if (!Skip.isEmpty()) {
+        arguments << QStringLiteral("(");
+        for (const QString& skipped : Skip)
+            arguments << QStringLiteral("-path") << skipped << QStringLiteral("-o");
+        arguments.removeLast();
+        arguments << QStringLiteral(")") << QStringLiteral("-prune") << QStringLiteral("-o");
+    }
+    arguments << QStringLiteral("( ( -type d -perm /077 ) -o ( -type f -perm /177 ) ) -printf").split(u' ')
+              << QStringLiteral("%m %p\n");
+    QProcess find;
+    find.start(QStringLiteral("find"), arguments);
+    EXPECT_TRUE(find.waitForFinished(30000));
+    EXPECT_EQ(find.exitCode(), 0) << find.readAllStandardError().toStdString();
+    QStringList found = QString::fromLocal8Bit(find.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    found.sort();
+    return found;
+}
+
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!pred() && !deadline.hasExpired())

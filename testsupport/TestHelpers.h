@@ -51,6 +51,11 @@ QByteArray ReadHexFile(const QString& fileName);
 // Runs the event loop until pred is true or timeoutMs passes; returns pred().
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 
+// What "find" shows below Folder (and Folder itself with WithFolder) that another user could
+// reach, or that is a file with an exec bit: "mode path" lines, sorted; Skip names entries left out
+// with what lies below them (the program and what it ships in a portable program folder).
+QStringList FindOpenToOthers(const QString& Folder, const QStringList& Skip = {}, bool WithFolder = true);
+
 // Path of a fixture file in the folder's tests/data.
 QString TestDataPath(const char* dataDir, const QString& name);
 

@@ -37,6 +37,7 @@
 #include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "os/TrayIcon.h"
@@ -354,7 +355,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
         CoolBar->SetColor(clWhite);
         // 3.
         RegistryFolder = registryFolder();
-        QDir().mkpath(RegistryFolder);
+        CreateFolder(RegistryFolder, false);
         viewerTrace(QStringLiteral("Ini-Datei wird geladen..."));
         FileRegistry = new TFileRegistry(this, true, true, QString(), 4);
         if (!FileRegistry->WindowPosExist()) {

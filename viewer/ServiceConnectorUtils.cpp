@@ -12,6 +12,7 @@
 #include "text/BaseUtils.h"
 
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace korvanta {
@@ -53,6 +54,9 @@ TServiceConnector::TServiceConnector(QObject* Owner, TTCPSocketMode SocketMode)
     FChallengeTimer->setSingleShot(true);
     FChallengeTimer->setInterval(AuthTimeoutMs);
     connect(FChallengeTimer.get(), &QTimer::timeout, this, &TServiceConnector::onChallengeTimeout);
+    FQuickRetryTimer = std::make_unique<QTimer>();
+    FQuickRetryTimer->setSingleShot(true);
+    connect(FQuickRetryTimer.get(), &QTimer::timeout, this, &TServiceConnector::onQuickRetry);
 }
 
 TServiceConnector::~TServiceConnector() {
@@ -81,6 +85,8 @@ void TServiceConnector::SetActive(bool Value) {
         }
         FReconnectTimer.reset();
         DoDisconnect();
+        // The disconnect must not call a try within the second.
+        FQuickRetryTimer->stop();
     }
     FActive = Value;
 }
@@ -95,6 +101,7 @@ void TServiceConnector::DoConnect(const QString& aIP, int aPort) {
     FIP = aIP;
     FPort = aPort;
     FAnswered = false;
+    FChallenged = false;
     // A connect asked for (not a try of the timer) tells its steps again.
     if (!FRetrying)
         FLinkState = TLinkState::Unknown;
@@ -155,7 +162,25 @@ void TServiceConnector::onChallengeTimeout() {
     down(ptWarning, QStringLiteral("Der Dienst ") + FIndyClientSocketManager->DisplayConnectionString() +
                         QStringLiteral(" hat sich nicht innerhalb von 10 s gemeldet; die Verbindung wird "
                                        "getrennt und neu versucht"));
+    // A service that stays silent is tried again with the timer, not at once.
+    FChallenged = true;
     DoDisconnect();
+}
+
+void TServiceConnector::retrySoon() {
+    if (!FActive || FChallenged || FQuickRetries >= QuickRetries || FQuickRetryTimer->isActive())
+        return;
+    ++FQuickRetries;
+    // Spread, so that a crowd turned away comes back over the second rather than in one wave.
+    FQuickRetryTimer->start(100 + int(QRandomGenerator::global()->bounded(800)));
+}
+
+void TServiceConnector::onQuickRetry() {
+    if (!FActive || FIndyClientSocketManager->Connected() || FIndyClientSocketManager->IsConnecting())
+        return;
+    FRetrying = true;
+    DoConnect(FIP, FPort);
+    FRetrying = false;
 }
 
 void TServiceConnector::onSocketReport(TProtocolType Type, const QString& Text) {
@@ -172,6 +197,7 @@ bool TServiceConnector::Connected() const {
 void TServiceConnector::Done() {
     if (FReconnectTimer)
         FReconnectTimer->stop();
+    FQuickRetryTimer->stop();
 }
 
 QString TServiceConnector::DisplayString() const {
@@ -216,6 +242,7 @@ void TServiceConnector::OnClientSocketStatus(TIndyClientSocketManager* Sender, T
     case hsDisconnected:
         FAnswered = false;
         down(ptSocket, QStringLiteral("Disconnect from ") + address);
+        retrySoon();
         break;
     default:
         break;
@@ -225,6 +252,7 @@ void TServiceConnector::OnClientSocketStatus(TIndyClientSocketManager* Sender, T
 void TServiceConnector::OnClientSocketError(QObject*, int ErrorCode, const QString& ErrorText) {
     down(ptError,
          QStringLiteral("SocketError: ") + QString::number(ErrorCode) + QLatin1Char(' ') + ErrorText);
+    retrySoon();
 }
 
 bool TServiceConnector::sendCommand(const char* Command, const QString& Parameter1,
@@ -281,8 +309,11 @@ void TServiceConnector::OnClientSocketReadMessage(TIndyClientSocketManager*, con
         if (!FAnswered) {
             // Nothing of a service is taken before it has been answered.
             if (message->Command().bytes() == QByteArray(AuthChallengeCommand) &&
-                message->Parameter2().bytes() == QByteArray(AuthAlgorithm))
+                message->Parameter2().bytes() == QByteArray(AuthAlgorithm)) {
+                FChallenged = true;
+                FQuickRetries = 0;
                 SendFirstMessage(message->Parameter1().bytes());
+            }
             return;
         }
         handleCommand(*message);

@@ -31,7 +31,9 @@ class QTimer;
 // ("Connect to", once the challenge is answered) and going down (the reason, or "Disconnect
 // from") one line each; the tries of the reconnect timer while the service stays away say
 // nothing. A service that has not sent its challenge 10 s after the connect began is given up
-// (a line) and tried again with the timer.
+// (a line) and tried again with the timer. A connect that fails or is closed before the challenge
+// came (a crowded service turns new connections away) is tried again within a second, up to
+// QuickRetries times in a row, and then with the timer.
 // Main thread.
 namespace korvanta {
 
@@ -73,8 +75,10 @@ public:
     virtual void DoConnect(const QString& aIP, int aPort);
     virtual void DoDisconnect();
     virtual bool Connected() const;
-    // Stops the reconnect timer when there is one.
+    // Stops the reconnect timer when there is one, and a try due within the second.
     void Done();
+    // Tries within a second after a connect that failed before the service's challenge.
+    static constexpr int QuickRetries = 20;
     // The socket's connection text while connected, else IP ":" Port.
     QString DisplayString() const;
     // The service's challenge has been answered and the link has not gone down since.
@@ -105,6 +109,9 @@ private:
     void down(TProtocolType Type, const QString& Text);
     void up();
     void onChallengeTimeout();
+    // A connect failed or was closed before the challenge: the next try within a second.
+    void retrySoon();
+    void onQuickRetry();
     // The socket manager's own reports: its faults are told, its steps are the connector's to
     // tell, and the reason of a failed connect waits for the connector to say it.
     void onSocketReport(TProtocolType Type, const QString& Text);
@@ -131,6 +138,11 @@ private:
     QString FTryError;
     // Runs from a connect until the service's challenge arrives.
     std::unique_ptr<QTimer> FChallengeTimer;
+    // The current connection has brought the service's challenge.
+    bool FChallenged = false;
+    // Tries within the second since the last challenge.
+    int FQuickRetries = 0;
+    std::unique_ptr<QTimer> FQuickRetryTimer;
 };
 
 // The program's connector, made on first use.

@@ -2,86 +2,91 @@
 // program starts it (StartKorvantaClient, RunKorvantaClient) from a program folder laid out like the
 // build's bin/ (ClientEndToEndMain.cpp): the forms panel opens a patient's form in its window with
 // its controls built and its script's display objects made, "Formular bearbeiten" opens a template in
-// design mode with the designer's windows, a practice system's call opens the form it names, and the
-// template designer's arrow keys pass the client's key hook. Nothing here installs a presenter, a
-// binding, a type or a right: what the start installs is told by what the started program answers.
+// design mode with the designer's windows, a practice system's call opens the form it names, the
+// template designer's arrow keys pass the client's key hook, and a form's web browser shows local
+// content only when the program runs as root. Nothing here installs a presenter, a binding, a type
+// or a right: what the start installs is told by what the started program answers.
 #include "KorvantaClientMainFrm.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
 #include "BillingWindowOpeners.h"
+#include "DBEngine.h"
 #include "DynControlsUtils.h"
 #include "EditPatientFrm.h"
+#include "EventHandlerUtils.h"
 #include "GuiScriptHost.h"
+#include "KeyboardManager.h"
 #include "KorvantaClientUtils.h"
 #include "MandantenFrm.h"
-#include "OptionsFrm.h"
-#include "Password.h"
-#include "SystemUtils.h"
-#include "WordLists.h"
-#include "connection/KorvantaInterface.h"
-#include "designer/MDIProgramCenterFrm.h"
-#include "designer/PropertyEditorManager.h"
-#include "designer/SynEditControl.h"
-#include "designer/UserFormsAppManager.h"
-#include "designer/SynEditView.h"
-#include "link/BDTAppManager.h"
-#include "link/MyEventHandler.h"
-#include "link/PVSManager.h"
-#include "model/UserFormsEventHandler.h"
-#include "objects/GraficObj.h"
-#include "os/WindowAutomation.h"
-#include "os/X11WindowAutomation.h"
-#include "interpreter/ScriptHost.h"
-#include "widgets/PageControl.h"
-#include "widgets/Panel.h"
-#include "widgets/Splitter.h"
-#include "window/InterRunManager.h"
-#include "window/UserFormEditorOpeners.h"
-#include "DBEngine.h"
-#include "EventHandlerUtils.h"
-#include "KeyboardManager.h"
 #include "MandantenUtils.h"
+#include "OptionsFrm.h"
 #include "OptionsUtils.h"
+#include "Password.h"
 #include "ProtocolReceiver.h"
 #include "RightsUtils.h"
+#include "SystemUtils.h"
 #include "TransferPatient.h"
 #include "ValidationManager.h"
 #include "WindowManager.h"
+#include "WordLists.h"
+#include "connection/KorvantaInterface.h"
 #include "controls/TvEx.h"
+#include "controls/WebBrowserEx.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "designer/AusrichtenFrm.h"
 #include "designer/Eigenschaften.h"
 #include "designer/KomponentenFrm.h"
+#include "designer/MDIProgramCenterFrm.h"
+#include "designer/PropertyEditorManager.h"
+#include "designer/SynEditControl.h"
+#include "designer/SynEditView.h"
+#include "designer/UserFormsAppManager.h"
 #include "exchange/KorvantaForm.h"
 #include "exchange/KorvantaFormManager.h"
 #include "exchange/MedicalDataTypeCatalog.h"
 #include "exchange/UserFormsControlPanel.h"
-#include "holders/UserFieldsClas.h"
-#include "holders/UserTVObj.h"
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "holders/UserFieldsClas.h"
+#include "holders/UserTVObj.h"
 #include "inputs/EditEx.h"
 #include "interpreter/InterPr.h"
 #include "interpreter/Program.h"
+#include "interpreter/ScriptHost.h"
 #include "interpreter/ScriptRuntime.h"
+#include "link/BDTAppManager.h"
+#include "link/MyEventHandler.h"
+#include "link/PVSManager.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/ObjType.h"
 #include "model/UserBaseObj.h"
 #include "model/UserControls.h"
 #include "model/UserForm.h"
+#include "model/UserFormsEventHandler.h"
+#include "objects/GraficObj.h"
 #include "os/ShellManager.h"
+#include "os/WindowAutomation.h"
+#include "os/X11WindowAutomation.h"
 #include "print/ReportDesigner.h"
 #include "print/Reports.h"
+#include "runtime/ProtocolManager.h"
 #include "sound/DesktopSounds.h"
 #include "stream/PropManager.h"
+#include "web/WebBrowser.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+#include "widgets/Splitter.h"
+#include "window/InterRunManager.h"
 #include "window/MDIBerichtFrm.h"
+#include "window/UserFormEditorOpeners.h"
 
 #include "ClientScriptTypes.h"
 #include "GdtCallFile.h"
+#include "StandInProcess.h"
 #include "StartTable.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
@@ -93,11 +98,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 
 #include <gtest/gtest.h>
 
@@ -225,7 +233,8 @@ TKorvantaForm* addDesignTemplate(const QString& Picture) {
     TUserBaseObj* label = addControl(form, otLabel, "Label1", {300, 16, 80, 20});
     PropManager().SetProperty(label, QStringLiteral("Caption"), AnsiString("Aufnahme:"));
     addControl(form, otPageControl, "PageControl1", {16, 60, 200, 120});
-    TUserControl* tab = form->UserControls()->Items(form->UserControls()->Count() - 1)->ChildUserControls()->Add();
+    TUserControl* tab =
+        form->UserControls()->Items(form->UserControls()->Count() - 1)->ChildUserControls()->Add();
     tab->SetObjType(otTabSheet);
     tab->O()->SetName(AnsiString("TabSheet1"));
     auto* grid = static_cast<TUserTVObj*>(addControl(form, otTV, "Tv1", {240, 60, 360, 160}));
@@ -437,9 +446,12 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
 
         // A call of the practice system names a form: a second start hands it over and the running
         // client opens the patient's form of that name, made from the template.
-        ASSERT_TRUE(test::SaveGdtCall(
-            program + QStringLiteral("/GDTImport/formular.gdt"), "6302",
-            {{"8100", "00000"}, {"0201", "201234500"}, {"3000", "4720"}, {"3101", "Schmidt"}, {"3102", "Hanna"}}));
+        ASSERT_TRUE(test::SaveGdtCall(program + QStringLiteral("/GDTImport/formular.gdt"), "6302",
+                                      {{"8100", "00000"},
+                                       {"0201", "201234500"},
+                                       {"3000", "4720"},
+                                       {"3101", "Schmidt"},
+                                       {"3102", "Hanna"}}));
         QProcess second;
         second.start(program + QStringLiteral("/KorvantaClient"),
                      {QStringLiteral("OpenOrCreatePatientForm(Verlauf);formular.gdt")});
@@ -559,7 +571,8 @@ TEST_F(ClientForms, TheTemplateDesignersArrowKeysMoveItsSelectedObjectByOneStep)
 // back what other code would notice.
 TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
     QString error;
-    const std::vector<test::TStartTableRow> rows = test::ReadStartTable(QStringLiteral(KORVANTA_SOURCE_DIR), &error);
+    const std::vector<test::TStartTableRow> rows =
+        test::ReadStartTable(QStringLiteral(KORVANTA_SOURCE_DIR), &error);
     ASSERT_FALSE(rows.empty()) << error.toStdString();
     EXPECT_EQ(test::UnlistedStartRoutines(QStringLiteral(KORVANTA_SOURCE_DIR), rows), QStringList());
     QStringList failures;
@@ -591,7 +604,8 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                          }
                      return shownMenu;
                  }},
-                {"InstallActionViews", [this] { return window->actOptions && ActionQAction(*window->actOptions); }},
+                {"InstallActionViews",
+                 [this] { return window->actOptions && ActionQAction(*window->actOptions); }},
                 {"RegisterScriptGuiObjTypes",
                  [] {
                      return test::ScriptTypeAvailable("IBITMAP") && test::ScriptTypeAvailable("IIMAGELIST") &&
@@ -604,7 +618,8 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                              return false;
                      return true;
                  }},
-                {"RegisterWebBrowserHolderBinding", [] { return HolderBindings().Find(otWebBrowser) != nullptr; }},
+                {"RegisterWebBrowserHolderBinding",
+                 [] { return HolderBindings().Find(otWebBrowser) != nullptr; }},
                 {"InstallGraficObjDraw", [] { return GraficObjPainter() != nullptr; }},
                 {"InstallReportSelectionFrame", [] { return graphics::HasReportSelectionFrameDraw(); }},
                 {"InstallBillingWindowOpeners",
@@ -624,7 +639,8 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                  [] { return WindowAutomation().Supported() || !OpenX11WindowAutomation(); }},
                 {"InstallFormHooks",
                  [] {
-                     return InterRunManager().OnInterRunMessage && UserFormsEventHandler().OnGetInstitutionsID &&
+                     return InterRunManager().OnInterRunMessage &&
+                            UserFormsEventHandler().OnGetInstitutionsID &&
                             UserFormsEventHandler().OnGetUserOfID &&
                             DBEngine().KorvantaFormClass.MetaObject == &TKorvantaForm::staticMetaObject;
                  }},
@@ -643,26 +659,36 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                 {"TMyApplicationManager::WireApplicationHooks",
                  [&hub] {
                      return hub.OnExecuteColorDialog && hub.OnExecuteTvExport && hub.OnExecuteTvColumns &&
-                            hub.OnExecuteTvAnsicht && hub.OnExecuteTvBackground && KeyboardManager().HookInstalled();
+                            hub.OnExecuteTvAnsicht && hub.OnExecuteTvBackground &&
+                            KeyboardManager().HookInstalled();
                  }},
                 {"TMyApplicationManager::WireOnlineUpdateHooks",
-                 [&hub] { return hub.OnShowfrmOnlineUpdate && hub.OnUpdatefrmOnlineUpdate && hub.OnClosefrmOnlineUpdate; }},
+                 [&hub] {
+                     return hub.OnShowfrmOnlineUpdate && hub.OnUpdatefrmOnlineUpdate &&
+                            hub.OnClosefrmOnlineUpdate;
+                 }},
                 {"EventHandler().OnOpenfrmAutoFill", [&hub] { return bool(hub.OnOpenfrmAutoFill); }},
                 {"InstallGetPatientReference", [] { return bool(BDTAppManager().OnGetPatientReference); }},
                 {"MyEventHandler().OnImportKorvantaDocument",
                  [&myHub] { return myHub.OnImportKorvantaDocument && myHub.OnInfoRestartApp; }},
                 {"MyEventHandler().OnGetKorvantaReceiver",
-                 [&myHub] { return myHub.OnGetKorvantaReceiver && myHub.OnNewGDTImportPatient && myHub.OnRepaintTvPatients; }},
-                {"MyEventHandler().OnCheckOnlineUpdateNow", [&myHub] { return bool(myHub.OnCheckOnlineUpdateNow); }},
+                 [&myHub] {
+                     return myHub.OnGetKorvantaReceiver && myHub.OnNewGDTImportPatient &&
+                            myHub.OnRepaintTvPatients;
+                 }},
+                {"MyEventHandler().OnCheckOnlineUpdateNow",
+                 [&myHub] { return bool(myHub.OnCheckOnlineUpdateNow); }},
                 {"KorvantaInterface().OnDownloadForeignUpdate",
                  [&network] {
                      return network.OnDownloadForeignUpdate && network.OnDownloadFromNetServer &&
                             network.OnImportConfirmation && network.OnImportKorvantaDocument;
                  }},
-                {"KorvantaInterface().OnDoRestart", [&network] { return network.OnDoRestart && network.OnMandantenUpdated; }},
+                {"KorvantaInterface().OnDoRestart",
+                 [&network] { return network.OnDoRestart && network.OnMandantenUpdated; }},
                 {"TfrmEditPatient::ChipCardDialogOpener",
                  [] {
-                     return TfrmEditPatient::ChipCardDialogOpener && TfrmEditPatient::PatientNetworksDialogOpener &&
+                     return TfrmEditPatient::ChipCardDialogOpener &&
+                            TfrmEditPatient::PatientNetworksDialogOpener &&
                             TfrmMandanten::MandantDialogOpener;
                  }},
                 {"StartFormDesigner",
@@ -680,13 +706,15 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                          glue.OnGetProgrammCenterInfos(nullptr, forms, name);
                      return glue.OnGetUserForms && name == QStringLiteral("Korvanta Derudi Client");
                  }},
-                {"TUserFormsAppManager::OnFillApplicationEvents", [&glue] { return bool(glue.OnFillApplicationEvents); }},
+                {"TUserFormsAppManager::OnFillApplicationEvents",
+                 [&glue] { return bool(glue.OnFillApplicationEvents); }},
                 {"TUserFormsAppManager::OnRunModul", [&glue] { return bool(glue.OnRunModul); }},
-                {"TUserFormsAppManager::OnCreateProgramSource", [&glue] { return bool(glue.OnCreateProgramSource); }},
+                {"TUserFormsAppManager::OnCreateProgramSource",
+                 [&glue] { return bool(glue.OnCreateProgramSource); }},
                 {"KorvantaFormHelper().Windows",
                  [this, &helper] {
-                     return helper.Windows == static_cast<IKorvantaFormWindows*>(window) && helper.OnAskConfirmation &&
-                            helper.OnPickDataType;
+                     return helper.Windows == static_cast<IKorvantaFormWindows*>(window) &&
+                            helper.OnAskConfirmation && helper.OnPickDataType;
                  }},
                 {"UserFormsControlPanel().OnCanOpenInstalledKorvantaForm",
                  [&panel] {
@@ -748,8 +776,10 @@ TEST_F(ClientForms, HintsStayFifteenSecondsAndAWarningSoundIsTheDesktopsEvent) {
         InterPrRun(*script);
         ScriptRuntime().TryStack.clear();
     });
-    QFile looked(QDir(soundCache.path()).filePath(
-        QDir(soundCache.path()).entryList({QStringLiteral("event-sound-cache*")}, QDir::Files).value(0)));
+    QFile looked(QDir(soundCache.path())
+                     .filePath(QDir(soundCache.path())
+                                   .entryList({QStringLiteral("event-sound-cache*")}, QDir::Files)
+                                   .value(0)));
     EXPECT_TRUE(looked.open(QIODevice::ReadOnly) && looked.readAll().contains("dialog-warning"))
         << "libcanberra was not asked for the warning sound";
 }
@@ -818,9 +848,12 @@ TEST_F(ClientForms, AFormsPasswordsAreAskedOnEveryWayToItsWindow) {
                  focusForm(panel.TvKorvantaForms, befund);
                  panel.actEditForm->Execute();
                  // Design mode follows the window's start.
-                 test::WaitUntil([&] { return windowOf(befund) && windowOf(befund)->TimerInitialisize &&
-                                              !windowOf(befund)->TimerInitialisize->Enabled(); },
-                                 3000);
+                 test::WaitUntil(
+                     [&] {
+                         return windowOf(befund) && windowOf(befund)->TimerInitialisize &&
+                                !windowOf(befund)->TimerInitialisize->Enabled();
+                     },
+                     3000);
                  settle();
              },
              editText, [&] { return befund->EditMode(); }},
@@ -828,12 +861,12 @@ TEST_F(ClientForms, AFormsPasswordsAreAskedOnEveryWayToItsWindow) {
         };
         for (const auto& way : ways) {
             SCOPED_TRACE(way.Name);
-            for (const auto& [typed, right] : {std::pair{QStringLiteral("sesam"), false},
-                                               std::pair{QStringLiteral("Stift Sesam"), false},
-                                               std::pair{QString(), true}}) {
-                const QString password = right ? (way.Asks == editText ? QStringLiteral("Stift")
-                                                                       : QStringLiteral("Sesam"))
-                                               : typed;
+            for (const auto& [typed, right] :
+                 {std::pair{QStringLiteral("sesam"), false}, std::pair{QStringLiteral("Stift Sesam"), false},
+                  std::pair{QString(), true}}) {
+                const QString password =
+                    right ? (way.Asks == editText ? QStringLiteral("Stift") : QStringLiteral("Sesam"))
+                          : typed;
                 QStringList asked;
                 answerPassword(password, asked);
                 way.Go();
@@ -879,8 +912,9 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
         ASSERT_TRUE(test::WaitUntil(
             [&] {
                 centre = userforms::UserFormsAppManager().ProgramCenter();
-                auto* tab = centre ? qobject_cast<userforms::TTabSheetSynEdit*>(centre->PageControl1->ActivePage())
-                                   : nullptr;
+                auto* tab =
+                    centre ? qobject_cast<userforms::TTabSheetSynEdit*>(centre->PageControl1->ActivePage())
+                           : nullptr;
                 return tab && tab->ProgramModul == click;
             },
             5000))
@@ -893,7 +927,8 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
         EXPECT_EQ(captions.value(0), QStringLiteral("Korvanta Derudi Client"));
         EXPECT_EQ(captions.value(1), QStringLiteral("  Gruss"));
         EXPECT_EQ(captions.value(2), QStringLiteral("    Modul"));
-        EXPECT_TRUE(captions.contains(QStringLiteral("    Button1")) && captions.contains(QStringLiteral("      Beim Klick")))
+        EXPECT_TRUE(captions.contains(QStringLiteral("    Button1")) &&
+                    captions.contains(QStringLiteral("      Beim Klick")))
             << captions.join(u'\n').toStdString();
         EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), QStringLiteral("Button1_OnClick"));
         // Its node shows focused, the form's and the button's nodes open.
@@ -906,14 +941,14 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
         userforms::TSynEditControl* editor = centre->ActiveSynEditControl();
         ASSERT_TRUE(editor && editor->SynEdit);
         editor->SynEdit->selectAll();
-        const QStringList lines{QStringLiteral("procedure Button1_OnClick"), QStringLiteral("  showmessage('Hallo')"),
-                                QStringLiteral("endprocedure")};
+        const QStringList lines{QStringLiteral("procedure Button1_OnClick"),
+                                QStringLiteral("  showmessage('Hallo')"), QStringLiteral("endprocedure")};
         for (const QString& line : lines) {
             QTest::keyClicks(editor->SynEdit.data(), line);
             QTest::keyClick(editor->SynEdit.data(), Qt::Key_Return);
         }
-        ASSERT_TRUE(test::WaitUntil([&] { return click->Source().contains(QStringLiteral("showmessage('Hallo')")); },
-                                    5000))
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return click->Source().contains(QStringLiteral("showmessage('Hallo')")); }, 5000))
             << click->Source().toStdString();
 
         // "Formular speichern", offered for the changed open form: the installed forms' file holds
@@ -970,7 +1005,8 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
             Box.accept();
         });
         QTest::mouseClick(qobject_cast<QWidget*>(button->GetControl()), Qt::LeftButton);
-        EXPECT_TRUE(test::WaitUntil([&] { return !message.isEmpty(); }, 5000)) << errors().join(u'\n').toStdString();
+        EXPECT_TRUE(test::WaitUntil([&] { return !message.isEmpty(); }, 5000))
+            << errors().join(u'\n').toStdString();
         EXPECT_EQ(message, QStringLiteral("Hallo"));
         EXPECT_EQ(errors(), QStringList());
     });
@@ -985,8 +1021,7 @@ TEST_F(ClientForms, TheListsLieBesideTheFormsPanelWheneverItShowsOrGoes) {
         const auto recordRight = [&] { return window->TvKarte->geometry().right(); };
         const auto beside = [&] {
             return panel.MainPanel && panel.SplitterLeft && panel.MainPanel->isVisible() &&
-                   recordRight() < panel.SplitterLeft->geometry().left() &&
-                   window->TvKarte->width() > 100;
+                   recordRight() < panel.SplitterLeft->geometry().left() && window->TvKarte->width() > 100;
         };
         const auto options = [&](bool On) {
             test::WhenModal<TfrmOptionen>([On](TfrmOptionen& Dialog) {
@@ -996,7 +1031,8 @@ TEST_F(ClientForms, TheListsLieBesideTheFormsPanelWheneverItShowsOrGoes) {
                         Dialog.Tv->SetFocusedNode(node);
                         Dialog.TimerRecreateControlsTimer();
                     }
-                auto* box = Dialog.GroupBoxControlsMain->findChild<TDynCheckBox*>(QStringLiteral("CheckUseUserForms"));
+                auto* box = Dialog.GroupBoxControlsMain->findChild<TDynCheckBox*>(
+                    QStringLiteral("CheckUseUserForms"));
                 ASSERT_TRUE(box);
                 if (box->Checked() != On)
                     box->click();
@@ -1027,7 +1063,8 @@ TEST_F(ClientForms, TheListsLieBesideTheFormsPanelWheneverItShowsOrGoes) {
             window->setGeometry(0, 0, width, 900);
             QTest::qWait(50);
             settle();
-            EXPECT_TRUE(beside()) << "in a window " << width << " wide: the record tree ends at " << recordRight();
+            EXPECT_TRUE(beside()) << "in a window " << width << " wide: the record tree ends at "
+                                  << recordRight();
             if (panelWidth > 0)
                 EXPECT_EQ(panel.MainPanel->Width(), panelWidth) << "in a window " << width << " wide";
             else
@@ -1065,7 +1102,8 @@ TEST_F(ClientOnDisplay, ThePracticeSystemsWindowIsFound) {
     runClient([&] {
         Display* display = XOpenDisplay(nullptr);
         ASSERT_TRUE(display);
-        const Window practice = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+        const Window practice =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
         XClassHint hint{const_cast<char*>("turbomed"), const_cast<char*>("TMMain")};
         XSetClassHint(display, practice, &hint);
         XStoreName(display, practice, "TurboMed Praxis");
@@ -1083,7 +1121,8 @@ TEST_F(ClientOnDisplay, ThePracticeSystemsWindowIsFound) {
         panel.FillTvKorvantaForms();
         focusForm(panel.TvKorvantaForms, form);
         panel.actOpenForm->Execute();
-        EXPECT_TRUE(test::WaitUntil([&] { return editText(form) == QStringLiteral("auf dem Bildschirm"); }, 3000));
+        EXPECT_TRUE(
+            test::WaitUntil([&] { return editText(form) == QStringLiteral("auf dem Bildschirm"); }, 3000));
         settle();
         for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
             EXPECT_FALSE(item.Text.contains(QStringLiteral("keine X11-Anzeige"))) << item.Text.toStdString();
@@ -1123,54 +1162,67 @@ TEST_F(ClientForms, TheFormWindowsPopupMenuFollowsItsModeAndControl) {
             QString Menu;               // the whole menu
             QString Begins;             // or how it begins
         } cases[] = {
-            {"run mode on an edit", false,
+            {"run mode on an edit",
+             false,
              [&] { qobject_cast<QWidget*>(edit->GetControl())->setFocus(); },
              // The edit's own commands: nothing typed, selected or copied yet.
-             QStringLiteral("!Rückgängig !Ausschneiden !Kopieren !Einfügen !Löschen - actEditMode* actRefresh - "
-                            "actDocuments - ") +
+             QStringLiteral(
+                 "!Rückgängig !Ausschneiden !Kopieren !Einfügen !Löschen - actEditMode* actRefresh - "
+                 "actDocuments - ") +
                  extras + QStringLiteral(" - actToggleWindowFormStyle actClose"),
              {}},
-            {"run mode on a manual grid with a picture cell", false,
+            {"run mode on a manual grid with a picture cell",
+             false,
              [&] {
                  tv->setFocus();
                  tv->SetFocusedNode(tv->GetFirst());
                  tv->SetSelected(tv->GetFirst(), true);
                  tv->SetFocusedColumn(1);
              },
-             QStringLiteral("actEditMode* - Bild{Bild laden... Bild speichern... Bild kopieren Bild entfernen} "
-                            "Zeilen{actNewTVRow actInsertTVRow actDeleteTVRow} "
-                            "Spalten{actNewTVCol actInsertTVCol actDeleteTVCol} actEditTVCellFormat "
-                            "actEditTVCellFormel actEditControlEigenschaften - ") +
+             QStringLiteral(
+                 "actEditMode* - Bild{Bild laden... Bild speichern... Bild kopieren Bild entfernen} "
+                 "Zeilen{actNewTVRow actInsertTVRow actDeleteTVRow} "
+                 "Spalten{actNewTVCol actInsertTVCol actDeleteTVCol} actEditTVCellFormat "
+                 "actEditTVCellFormel actEditControlEigenschaften - ") +
                  extras + QStringLiteral(" - actRefresh - actDocuments - actToggleWindowFormStyle actClose"),
              {}},
-            {"edit mode with two selected", true,
+            {"edit mode with two selected",
+             true,
              [&] {
                  deselect();
                  designClick(edit);
                  designClick(label, Qt::ControlModifier);
              },
              // The label, marked last, has an auto fill.
-             QStringLiteral("actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
-                            "!actPaste - ") +
+             QStringLiteral(
+                 "actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
+                 "!actPaste - ") +
                  aligning + QStringLiteral(" - Komponenten hinzufügen{} - actShowGutter - ") + extras +
                  QStringLiteral(" - actToggleWindowFormStyle !actClose"),
              {}},
-            {"edit mode on a marked label", true,
+            {"edit mode on a marked label",
+             true,
              [&] {
                  deselect();
                  designClick(label);
              },
-             QStringLiteral("actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
-                            "!actPaste - !") +
-                 QString(aligning).replace(QStringLiteral(" act"), QStringLiteral(" !act")).replace(u'{', QStringLiteral("{!")) + QStringLiteral(" - !Komponenten hinzufügen{} - actShowGutter - ") + extras +
+             QStringLiteral(
+                 "actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
+                 "!actPaste - !") +
+                 QString(aligning)
+                     .replace(QStringLiteral(" act"), QStringLiteral(" !act"))
+                     .replace(u'{', QStringLiteral("{!")) +
+                 QStringLiteral(" - !Komponenten hinzufügen{} - actShowGutter - ") + extras +
                  QStringLiteral(" - actToggleWindowFormStyle !actClose"),
              {}},
-            {"edit mode on a marked page control", true,
+            {"edit mode on a marked page control",
+             true,
              [&] {
                  deselect();
                  designClick(pages);
              },
-             {}, QStringLiteral("actNewTabSheet - actEditMode* - !actAutoFill")},
+             {},
+             QStringLiteral("actNewTabSheet - actEditMode* - !actAutoFill")},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.Name);
@@ -1211,7 +1263,7 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
         ASSERT_TRUE(KeyboardManager().HookInstalled());
         QStringList opened;
         EventHandler().OnOpenfrmAutoFill = [&opened](QObject*, QObject*, QObject*, QObject*, bool IsCell, int,
-                                                       QString&) {
+                                                     QString&) {
             opened << (IsCell ? QStringLiteral("Formel") : QStringLiteral("Automatisch füllen"));
             return false;
         };
@@ -1220,13 +1272,15 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
         ASSERT_TRUE(w);
         ASSERT_TRUE(QApplication::activeWindow() == w) << "shortcuts work in the active window";
         const auto press = [] {
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QWidget* target =
+                QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
             QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         };
 
         designClick(holderOf(form, "Edit1"));
         press();
-        EXPECT_EQ(opened, QStringList{QStringLiteral("Automatisch füllen")}) << "edit mode on a control with auto fill";
+        EXPECT_EQ(opened, QStringList{QStringLiteral("Automatisch füllen")})
+            << "edit mode on a control with auto fill";
 
         opened.clear();
         w->DoChangeEditMode();
@@ -1240,6 +1294,141 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
         EventHandler().OnOpenfrmAutoFill = nullptr;
     });
 }
+
+// The web views as the start sets them up, with the answer to "does the program run as root"
+// given by the test (so both roads run whoever runs the tests): as root, the browser of a
+// practice's form opened from the forms panel refuses a server's address with a page that names
+// it and makes no request, and shows a local page with its scripts off and its server's picture
+// left out; the protocol says so once. As any other user the same form loads the address.
+class ClientFormsWebViews : public ClientForms, public ::testing::WithParamInterface<bool> {
+protected:
+    test::TStandInProcess server;
+    QTemporaryDir pages;
+
+    void SetUp() override {
+        ClientForms::SetUp();
+        // Another user's engine starts with its sandbox, which the test runner cannot give it.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        WebViewsRunAsRoot = [asRoot = GetParam()] { return asRoot; };
+        // The reports of an earlier start in this process would show in this one's protocol.
+        ResetProtocolManager();
+        server.StartPython(QStringLiteral("http_standin.py"), {QStringLiteral("--root"), pages.path()});
+        KORVANTA_REQUIRE_STANDIN(server);
+    }
+    void TearDown() override { WebViewsRunAsRoot = nullptr; }
+
+    QString serverAddress(const char* Path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.Port()).arg(QLatin1String(Path));
+    }
+    int requests() { return int(server.Texts("RECV").size()); }
+
+    // A practice's form with a browser on Address, taken over to a patient and opened from the
+    // forms panel as a user opens it; its browser, null when none showed.
+    TWebBrowserEx* openFormWithBrowser(const QString& Address) {
+        {
+            TDBEngineBracket bracket(DBEngine());
+            TTransferPatient patient;
+            patient.SetAISID(AnsiString("4721"));
+            patient.SetNachname(AnsiString("Vogel"));
+            patient.SetVorname(AnsiString("Lena"));
+            // A second run in this process finds her already there.
+            (void)DBEngine().AddPatient(&patient);
+        }
+        selectPatient(QStringLiteral("Vogel"));
+        TKorvantaForm* form = KorvantaFormManager().KorvantaForms()->Add();
+        form->SetName(AnsiString("Webbefund"));
+        form->SetCaption(QStringLiteral("Webbefund"));
+        form->SetWidth(520);
+        form->SetHeight(360);
+        TUserBaseObj* holder = addControl(form, otWebBrowser, "WebBrowser1", {8, 8, 480, 300});
+        PropManager().SetProperty(holder, QStringLiteral("URL"), AnsiString(Address));
+
+        // "Übernehmen", then "Formular öffnen" on the patient's new copy.
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        focusForm(panel.TvKorvantaForms, form);
+        QSet<QObject*> before;
+        for (int i = 0; i < KorvantaFormManager().PatientForms()->Count(); ++i)
+            before << KorvantaFormManager().PatientForms()->Items(i);
+        panel.actTakeToPatient->Execute();
+        TKorvantaForm* copy = nullptr;
+        for (int i = 0; i < KorvantaFormManager().PatientForms()->Count(); ++i)
+            if (!before.contains(KorvantaFormManager().PatientForms()->Items(i)))
+                copy = qobject_cast<TKorvantaForm*>(KorvantaFormManager().PatientForms()->Items(i));
+        if (!copy)
+            return nullptr;
+        focusForm(panel.TvUserForms, copy);
+        panel.actOpenForm->Execute();
+        TWebBrowserEx* browser = nullptr;
+        test::WaitUntil(
+            [&] {
+                TUserBaseObj* opened = holderOf(copy, "WebBrowser1");
+                browser = opened ? qobject_cast<TWebBrowserEx*>(opened->GetControl()) : nullptr;
+                return browser != nullptr;
+            },
+            5000);
+        return browser;
+    }
+    static QString shownText(TWebBrowserEx& Browser) {
+        QString text;
+        bool done = false;
+        Browser.page()->toPlainText([&](const QString& Text) {
+            text = Text;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, 5000);
+        return text;
+    }
+    int protocolLines(const QString& Part) const {
+        int count = 0;
+        for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
+            count += item.Text.contains(Part);
+        return count;
+    }
+};
+
+TEST_P(ClientFormsWebViews, AsRootAFormsBrowserShowsLocalContentOnly) {
+    const bool asRoot = GetParam();
+    const QString remote = serverAddress("/");
+    const QString local = pages.filePath(QStringLiteral("befund.html"));
+    test::WriteFileBytes(local, "<html><head><title>vorher</title><script>document.title = 'Skript';</script>"
+                                "</head><body><p>Befund lokal</p><img src='" +
+                                    serverAddress("/bild.png").toUtf8() + "'></body></html>");
+    const int exitCode = runClient([&] {
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(protocolLines(QStringLiteral("zeigen nur lokale Inhalte")), asRoot ? 1 : 0);
+
+        TWebBrowserEx* browser = openFormWithBrowser(remote);
+        ASSERT_TRUE(browser) << "the form showed no browser";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(browser->window()));
+        EXPECT_EQ(browser->LocalContentOnly(), asRoot);
+        if (!asRoot) {
+            EXPECT_TRUE(test::WaitUntil([&] { return requests() > 0; }, 20000))
+                << "the address was not loaded";
+            EXPECT_TRUE(browser->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+            return;
+        }
+        const QString refusal = TWebBrowser::RefusalText(remote);
+        EXPECT_TRUE(test::WaitUntil([&] { return shownText(*browser).contains(refusal); }, 20000))
+            << shownText(*browser).toStdString();
+        EXPECT_EQ(protocolLines(refusal), 1);
+
+        // A local page shows, without its script and without the server's picture.
+        browser->SetURL(local);
+        EXPECT_TRUE(test::WaitUntil(
+            [&] { return shownText(*browser).contains(QStringLiteral("Befund lokal")); }, 20000));
+        EXPECT_EQ(browser->page()->title(), QStringLiteral("vorher")) << "the page's script ran";
+        EXPECT_FALSE(browser->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+        QTest::qWait(200);
+        EXPECT_EQ(requests(), 0) << server.Texts("RECV").join('\n').toStdString();
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Client, ClientFormsWebViews, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                             return std::string(Info.param ? "AsRoot" : "AsAnotherUser");
+                         });
 
 } // namespace
 

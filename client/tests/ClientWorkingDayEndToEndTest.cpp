@@ -3,8 +3,9 @@
 // that no run used before: connecting as the README says (options, " Korvanta Derudi-Server ",
 // "Verbinden"), the sample finding fetched, a call of the practice system for its patient, a second
 // finding for her, a finding for another patient whose id differs from the first only in a "/",
-// twenty forms sent in a row from the forms panel, and the end. The exchange's
-// timers fire through their handlers; between the sends the event loop runs as the program's does.
+// twenty forms sent in a row from the forms panel, and the end; then the data tree as "find" sees
+// it, and a hand's wide rights narrowed by the next start. The exchange's timers fire through their
+// handlers; between the sends the event loop runs as the program's does.
 #include "KorvantaClientMainFrm.h"
 #include "KorvantaClientStart.h"
 
@@ -26,6 +27,8 @@
 #include "model/UserControls.h"
 #include "older/ExtendedBar.h"
 #include "os/ShellManager.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/ProtocolManager.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/CheckBox.h"
 
@@ -33,8 +36,8 @@
 #include "GdtCallFile.h"
 #include "PracticeServerProcess.h"
 #include "SideBarEntry.h"
-#include "StandInOpener.h"
 #include "Sqlite3Rows.h"
+#include "StandInOpener.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
 
@@ -187,6 +190,17 @@ protected:
         }
         FAIL() << "no patient " << Nachname.toStdString();
     }
+    // What "find" shows of the data tree that others could reach, or that is a program: the
+    // program folder (without the program and what it ships) and the client's folder of the user.
+    QStringList openToOthers() const {
+        QStringList skip;
+        for (const char* shipped :
+             {"/Images", "/System/Languages", "/System/Commands.txt", "/KorvantaClient", "/client_e2e_tests"})
+            skip << program + QLatin1String(shipped);
+        return test::FindOpenToOthers(program, skip, false) +
+               test::FindOpenToOthers(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                      QStringLiteral("/Korvanta"));
+    }
     QStringList errors() const {
         QStringList lines;
         for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
@@ -325,7 +339,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
             }
             const QStringList opened = opener.opened(2);
             ASSERT_EQ(opened.size(), 2) << errors().join(u'\n').toStdString();
-            EXPECT_EQ(test::ReadFileBytes(opened[0]), QByteArray("Befund vom 12.03.2024: Blutbild ohne Befund.\r\n"));
+            EXPECT_EQ(test::ReadFileBytes(opened[0]),
+                      QByteArray("Befund vom 12.03.2024: Blutbild ohne Befund.\r\n"));
             EXPECT_EQ(test::ReadFileBytes(opened[1]), RoentgenText);
         }
 
@@ -422,6 +437,54 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
         EXPECT_FALSE(window->isVisible());
     });
     EXPECT_EQ(exitCode, 0);
+
+    // 7. After the day the data tree is the user's alone, whatever the umask: findings received,
+    // archived and imported, forms sent, the store, protocols, settings.
+    EXPECT_EQ(openToOthers(), QStringList());
+    for (const char* made : {"/Archive", "/Database/KorvantaClient.Fdb", "/Database/Options.Bin",
+                             "/KorvantaImport", "/Protocol"})
+        EXPECT_TRUE(QFileInfo::exists(program + QLatin1String(made))) << made;
+
+    // 8. What a hand opened wide is narrowed at the next start, said once in the protocol.
+    const QString options = program + QStringLiteral("/Database/Options.Bin");
+    const QString localOptions = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                 QStringLiteral("/Korvanta/Client/Registry/LocalOptions.Bin");
+    const QString archive = program + QStringLiteral("/Archive");
+    for (const QString& file : {options, localOptions})
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                    QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                   QFile::ExeOther));
+    ASSERT_EQ(openToOthers().size(), 3);
+    QStringList narrowed;
+    // A start as a new process makes it: the first start's reports and its shutdown are not this
+    // one's (reports are dropped while a shutdown is under way).
+    ResetProtocolManager();
+    ApplicationManager().SetApplicationStates(0);
+    EXPECT_EQ(
+        runClient([&] {
+            window->TimerIniApplicationTimer(window->TimerIniApplication);
+            stopPeriodicTimers();
+            QCoreApplication::sendPostedEvents();
+            for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
+                if (item.Text.startsWith(QStringLiteral("Die Datenablage war auch für andere Benutzer")))
+                    narrowed << item.Text;
+            sideBar(QStringLiteral("Programm beenden"));
+        }),
+        0);
+    EXPECT_EQ(narrowed,
+              QStringList{QStringLiteral("Die Datenablage war auch für andere Benutzer zugänglich: 1 "
+                                         "Ordner und 2 Dateien (zuerst %1) sind jetzt nur noch für "
+                                         "ihren Eigentümer zugänglich.")
+                              .arg(archive)})
+        << narrowed.join(u'\n').toStdString();
+    const QFileDevice::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QString& file : {options, localOptions})
+        EXPECT_EQ(QFile::permissions(file) & modeBits, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(openToOthers(), QStringList());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "os/FilesAndFoldersUtils.h"
 #include "os/FilesAndFoldersUtils_p.h"
 
+#include "os/PrivateDataTree.h"
 #include "os/SafeFileWrite.h"
 #include "os/ShellUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -104,7 +105,9 @@ QString AsciiUpper(QString s) {
     return s;
 }
 
-// Copies one file's bytes and last write time; a new target is private when the source is.
+// Copies one file's bytes and last write time; a new target is private when the source is private
+// on its own account (a file of the data tree is private as the tree's, and a copy the user takes
+// out of it follows the umask).
 bool CopyFileContent(const QString& source, const QString& target, QString* error) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -121,7 +124,7 @@ bool CopyFileContent(const QString& source, const QString& target, QString* erro
         *error = ErrnoText();
         return false;
     }
-    const bool ownerOnly = (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    const bool ownerOnly = (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !IsInPrivateDataTree(source);
     if (!WriteFileAtomic(target, data, ownerOnly, error))
         return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
@@ -149,11 +152,13 @@ bool IsSameOrInside(const QString& inner, const QString& outer) {
 }
 
 bool CopyTree(const QString& source, const QString& target, QString* error) {
-    if (!QFileInfo(target).isDir() && !QDir().mkdir(target)) {
+    if (!QFileInfo(target).isDir() && !CreateNewFolder(target)) {
         *error = QStringLiteral("%1: %2").arg(target, ErrnoText());
         return false;
     }
-    QFile::setPermissions(target, QFileInfo(source).permissions());
+    // The data tree's folders are private as the tree's; elsewhere a copy keeps the source's rights.
+    if (!IsInPrivateDataTree(target) && !IsInPrivateDataTree(source))
+        QFile::setPermissions(target, QFileInfo(source).permissions());
     for (const QFileInfo& entry : ListFolder(source)) {
         const QString to = JoinPath(target, entry.fileName());
         bool ok = true;

@@ -1,5 +1,7 @@
 #include "os/SafeFileWrite.h"
 
+#include "os/PrivateDataTree.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -119,7 +121,8 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool owner
     }
     QSaveFile file(fileName);
     bool ok = file.open(QIODevice::WriteOnly);
-    if (ok && ownerOnly && !QFileInfo::exists(fileName))
+    // Private on every write, not only when new: the old file's mode is not taken over.
+    if (ok && (ownerOnly || IsInPrivateDataTree(fileName)))
         ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (ok)
         ok = file.write(data) == data.size();
@@ -165,7 +168,7 @@ int RemoveStaleTemporaryFiles(const QString& Folder, qint64 MinAgeMs) {
 bool CreateFolder(const QString& folder, bool ownerOnly) {
     if (QFileInfo(folder).isDir())
         return true;
-    if (!ownerOnly)
+    if (!ownerOnly && !IsInPrivateDataTree(folder))
         return QDir().mkpath(folder);
     // Create each missing level ourselves so that every new one gets the private mode.
     const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
@@ -183,6 +186,12 @@ bool CreateFolder(const QString& folder, bool ownerOnly) {
             return QFileInfo(folder).isDir();
     }
     return QFileInfo(folder).isDir();
+}
+
+bool CreateNewFolder(const QString& folder, bool ownerOnly) {
+    if (ownerOnly || IsInPrivateDataTree(folder))
+        return QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QDir().mkdir(folder);
 }
 
 } // namespace korvanta

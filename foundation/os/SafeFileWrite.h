@@ -10,9 +10,11 @@ class QSaveFile;
 namespace korvanta {
 
 // Replaces a file's content without ever leaving it half-written: the bytes go to a temporary file
-// beside it, which is flushed and renamed over the old one. With ownerOnly a new file is readable
-// by its owner alone (traces, error files and settings may hold patient data). On failure the old
-// file stays as it was, the function returns false and *error (when given) says why.
+// beside it, which is flushed and renamed over the old one. With ownerOnly, and for every file of
+// the data tree (PrivateDataTree.h), the file is readable by its owner alone after every write,
+// whatever mode it had (traces, error files and settings may hold patient data); any other file
+// keeps its mode, or follows the umask when new. On failure the old file stays as it was, the
+// function returns false and *error (when given) says why.
 [[nodiscard]] bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool ownerOnly,
                                    QString* error = nullptr);
 
@@ -70,8 +72,11 @@ private:
 // not descend into sub-folders; the number removed.
 int RemoveStaleTemporaryFiles(const QString& Folder, qint64 MinAgeMs = 60000);
 
-// Creates a folder with its missing parents; with ownerOnly the folders it creates are private to
-// the owner. True when the folder exists afterwards.
+// Creates a folder with its missing parents; with ownerOnly, and inside the data tree, the folders
+// it creates are private to the owner. True when the folder exists afterwards.
 bool CreateFolder(const QString& folder, bool ownerOnly);
+// Creates exactly this folder, whose parent exists; false when it exists already (so a caller gets
+// a folder of its own) or cannot be made. Private as CreateFolder makes it.
+bool CreateNewFolder(const QString& folder, bool ownerOnly = false);
 
 } // namespace korvanta

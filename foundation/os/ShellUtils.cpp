@@ -98,6 +98,56 @@ int ShellExecuteFile(const QString& FileName, const QStringList& Arguments, cons
 
 namespace {
 
+// Types that run code when opened: programs, scripts, desktop entries, Windows programs, Java
+// archives, packages.
+bool runsWhenOpened(const QMimeType& Type) {
+    static const char* const kinds[] = {
+        "application/x-executable",
+        "application/x-sharedlib",
+        "application/x-pie-executable",
+        "application/x-shellscript",
+        "application/x-desktop",
+        "application/x-ms-dos-executable",
+        "application/x-msdownload",
+        "application/x-msi",
+        "application/x-ms-shortcut",
+        "application/x-java-archive",
+        "application/java-archive",
+        "application/x-perl",
+        "text/x-python",
+        "text/x-python3",
+        "application/x-ruby",
+        "application/javascript",
+        "text/javascript",
+        "application/x-bat",
+        "text/x-msdos-batch",
+        "application/x-csh",
+        "application/x-executable-script",
+        "application/vnd.microsoft.portable-executable",
+        "application/x-appimage",
+        "application/vnd.flatpak.ref",
+        "application/x-deb",
+        "application/x-rpm",
+    };
+    if (!Type.isValid())
+        return false;
+    for (const char* kind : kinds) {
+        if (Type.inherits(QLatin1String(kind)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool FileRunsWhenOpened(const QString& FileName) {
+    const QMimeDatabase types;
+    return runsWhenOpened(types.mimeTypeForFile(FileName, QMimeDatabase::MatchContent)) ||
+           runsWhenOpened(types.mimeTypeForFile(FileName, QMimeDatabase::MatchExtension));
+}
+
+namespace {
+
 // The content type a viewable extension must have (or inherit), found by content.
 QString shellDocumentMimeType(const QString& Extension) {
     static const std::array<std::pair<const char*, const char*>, 12> kinds = {{
@@ -126,6 +176,9 @@ QString shellDocumentRefusal(const QFileInfo& Info) {
         return QStringLiteral("Dateityp nicht zugelassen");
     if (Info.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther))
         return QStringLiteral("Datei ist ausführbar");
+    // A script whose type is a kind of text ("befund.txt" beginning with "#!/bin/sh").
+    if (FileRunsWhenOpened(Info.absoluteFilePath()))
+        return QStringLiteral("Datei ist ein Programm oder Skript");
     const QMimeType found = QMimeDatabase().mimeTypeForFile(Info, QMimeDatabase::MatchContent);
     if (!found.inherits(expected))
         return QStringLiteral("Inhalt ist ") + found.name();

@@ -28,6 +28,11 @@ int ShellExecuteFile(const QString& FileName, const QStringList& Arguments,
 // The same with the arguments in one text, split by SplitCommandLineParameters.
 int ShellExecuteFile(const QString& FileName, const QString& Parameters = QString());
 
+// Whether the desktop's opener would run the file instead of showing it: a program, a script, a
+// desktop entry or another kind that runs code when opened, by its content or by its name, exec
+// bit or not. Every opener of files for the user asks it first.
+bool FileRunsWhenOpened(const QString& FileName);
+
 // Opens a document that may have come from outside (a finding of another practice) with the
 // desktop's program, as ShellExecuteFile does, but only a viewable kind: pdf, txt, csv, rtf, xml,
 // png, jpg, jpeg, gif, bmp, tif or tiff, whose content agrees with its extension and which carries

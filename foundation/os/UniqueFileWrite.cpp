@@ -1,5 +1,6 @@
 #include "os/UniqueFileWrite.h"
 
+#include "os/PrivateDataTree.h"
 #include "os/SafeFileWrite.h"
 
 #include <QFile>
@@ -94,9 +95,9 @@ TNewFileResult WriteNewFile(const QString& FileName, const QByteArray& Data, boo
     };
     if (uniqueFileHasName(FileName))
         return taken();
-    const QString temporary =
-        QFileInfo(FileName).absolutePath() + QStringLiteral("/.korvanta-new-") +
-        QString::number(QRandomGenerator::global()->generate64(), 16) + QStringLiteral(".tmp");
+    const QString temporary = QFileInfo(FileName).absolutePath() + QStringLiteral("/.korvanta-new-") +
+                              QString::number(QRandomGenerator::global()->generate64(), 16) +
+                              QStringLiteral(".tmp");
     if (!WriteFileAtomic(temporary, Data, ownerOnly, error))
         return TNewFileResult::Failed;
     TFileWritesJournal* journal = TFileWritesJournal::Current();
@@ -151,7 +152,8 @@ QString CopyToUniqueFile(const QString& Source, const QString& Folder, const QSt
             *error = in.error() != QFileDevice::NoError ? in.errorString() : uniqueFileErrno();
         return {};
     }
-    const bool ownerOnly = (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    // As CopyFile: private on its own account; inside the data tree every file is private anyway.
+    const bool ownerOnly = (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && !IsInPrivateDataTree(Source);
     const QString name = WriteUniqueFile(Folder, Base, Extension, data, ownerOnly, false, error);
     if (name.isEmpty())
         return {};

@@ -318,8 +318,10 @@ QString TLogger::loadFromFileLocked() {
     }
     m_logFile.close();
     m_logFile.setFileName(m_fileName);
-    // A new log is private from its first byte on.
-    if (!m_logFile.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // A new log is private from its first byte on, an older one from now on, whatever its mode was.
+    if (!m_logFile.open(QIODevice::WriteOnly | QIODevice::Append,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        !m_logFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return QStringLiteral("TLogger.LoadFromFile... ") + m_fileName + QStringLiteral(": ") +
                m_logFile.errorString();
     m_failureReported = false;

@@ -1,5 +1,6 @@
 #include "print/Reports.h"
 
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
@@ -238,8 +239,7 @@ bool TReports::LoadExistReport(const QString& ShortFileName, QString& FullFileNa
         return false;
     }
     const QString userFolder = ReportsFolder + QStringLiteral("/User");
-    if (!QFileInfo::exists(userFolder) && QDir().mkpath(userFolder))
-        QFile::setPermissions(userFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CreateFolder(userFolder, true);
     const QString userFile = ReportsFindFile(userFolder, ShortFileName);
     FullFileName = userFile.isEmpty() ? userFolder + QLatin1Char('/') + ShortFileName : userFile;
     if (!userFile.isEmpty())

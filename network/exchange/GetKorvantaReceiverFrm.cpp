@@ -18,6 +18,7 @@
 #include "core/Timer.h"
 #include "drawing/CustomImageList.h"
 #include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
@@ -365,7 +366,7 @@ void TfrmGetKorvantaReceiver::loadDocument() {
     const QString fileName = TransferDocument->DocumentFileName().toQString();
     if (WebBrowser1) {
         // The document's own folder may be a shared export folder: the copy stays private.
-        QDir().mkpath(MyFileFolder);
+        CreateFolder(MyFileFolder, false);
         FPreviewFolder = std::make_unique<QTemporaryDir>(MyFileFolder + QStringLiteral("/Vorschau-XXXXXX"));
         const QString copy =
             FPreviewFolder->isValid() ? FPreviewFolder->filePath(QFileInfo(fileName).fileName()) : QString();
@@ -381,8 +382,8 @@ void TfrmGetKorvantaReceiver::loadDocument() {
     } else if (GetKorvantaReceiverListed(LocalOptions().FileExtensionsForRTFBrowser(), FFileExtension)) {
         showRtfOrText(fileName);
     } else if (!FPreviewUnavailable.isEmpty()) {
-        RichEditBody->SetText(QStringLiteral("Keine Vorschau: ") + FPreviewUnavailable + QStringLiteral("\n") +
-                              fileName);
+        RichEditBody->SetText(QStringLiteral("Keine Vorschau: ") + FPreviewUnavailable +
+                              QStringLiteral("\n") + fileName);
     } else {
         RichEditBody->SetText(fileName);
     }

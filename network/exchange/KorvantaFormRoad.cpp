@@ -9,6 +9,7 @@
 #include "TransferPatient.h"
 #include "exchange/KorvantaFormManager.h"
 #include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
@@ -186,7 +187,7 @@ bool SendKorvantaFormToReceiver(TKorvantaForm* Form, const AnsiString& SenderID,
 
     // The archive makes its folders as it needs them; the documents folder gets the same.
     const QString copy = QDir(documentsFolder).filePath(document.ArchiveFileName().toQString());
-    if (!QDir().mkpath(documentsFolder) || !Str2File(document.DocumentData(), copy))
+    if (!CreateFolder(documentsFolder, false) || !Str2File(document.DocumentData(), copy))
         ProtocolManager().SendToMainThread(ptError, QStringLiteral("SendKorvantaFormToReceiver... ") + copy +
                                                         QStringLiteral(" kann nicht geschrieben werden!"));
     DBEngine().SaveKorvantaExportDocumentToKarte(&document);

@@ -178,7 +178,7 @@ QString TArchivManager::CreateDatedFolder(const QString& Parent) {
     for (int n = 1; n <= ArchivMaxFoldersPerSecond; ++n) {
         const QString folder = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
         // mkdir fails on an existing name, so the folder is this document's alone.
-        if (QDir().mkdir(folder))
+        if (CreateNewFolder(folder))
             return folder;
         if (!QFileInfo::exists(folder))
             return {};

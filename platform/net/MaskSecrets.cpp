@@ -42,6 +42,13 @@ const std::vector<TMaskRule>& maskRules() {
     return rules;
 }
 
+// A cookie header's whole value: the session it holds is as good as a password.
+const QRegularExpression& cookieRule() {
+    static const QRegularExpression pattern(QStringLiteral("\\b((?:Set-)?Cookie2?)[ \\t]*:[ \\t]*[^\\r\\n]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 bool isSaslStart(const QString& line) {
     static const QRegularExpression pattern(QStringLiteral("^\\s*AUTH[ \\t]+(\\S+)"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -71,9 +78,15 @@ QString MaskSecrets(const QString& text) {
     return masked;
 }
 
+QString MaskTraceLine(const QString& text) {
+    QString masked = MaskSecrets(text);
+    masked.replace(cookieRule(), QStringLiteral("\\1: ") + kMask);
+    return masked;
+}
+
 void TraceTransfer(const QString& maskedText) {
     if (Logger().Active())
-        Logger().Write(maskedText);
+        Logger().Write(MaskTraceLine(maskedText));
 }
 
 void TSecretMasker::SetPassword(const QString& password) {

@@ -15,7 +15,13 @@ namespace korvanta {
 // case, so a command quoted inside a longer text ("OnCommand... pass x") is masked too.
 QString MaskSecrets(const QString& text);
 
-// Writes a line of a transfer to the trace log when tracing is on; text must be masked already.
+// A trace line hides what its events may still carry: the values of HTTP cookies ("Cookie: ****",
+// "Set-Cookie: ****"), which a script reads from its events but which log in whoever holds them.
+// MaskSecrets is applied as well.
+QString MaskTraceLine(const QString& text);
+
+// Writes a line of a transfer to the trace log when tracing is on; text must be masked already
+// (its cookies are masked here).
 void TraceTransfer(const QString& maskedText);
 
 // The masking of one connection's exchange, which knows more than a single line shows: the

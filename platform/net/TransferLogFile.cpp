@@ -1,5 +1,8 @@
 #include "net/TransferLogFile.h"
 
+#include "net/MaskSecrets.h"
+#include "os/SafeFileWrite.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +23,7 @@ TTransferLogFile::~TTransferLogFile() {
 bool TTransferLogFile::Open(const QString& fileName, QString* error) {
     Close();
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!CreateFolder(folder, false)) {
         *error = QStringLiteral("Der Ordner \"%1\" des Protokolls kann nicht angelegt werden.").arg(folder);
         return false;
     }
@@ -43,7 +46,8 @@ void TTransferLogFile::Write(const QString& maskedLine) {
     if (m_fd < 0)
         return;
     const QByteArray line =
-        (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) + maskedLine)
+        (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) +
+         MaskTraceLine(maskedLine))
             .toUtf8() +
         "\r\n";
     qsizetype written = 0;

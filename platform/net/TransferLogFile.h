@@ -12,7 +12,7 @@ namespace korvanta {
 //   if (!log.Open("/daten/Protocol/LogFTPGet.log", &error)) report(error);
 //   log.Write("FTP > USER korvanta");
 //
-// Lines must be masked already (MaskSecrets). Main thread only.
+// Lines must be masked already (MaskSecrets); their cookies are masked here. Main thread only.
 class TTransferLogFile {
 public:
     TTransferLogFile() = default;

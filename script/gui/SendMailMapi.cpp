@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -55,6 +56,22 @@ QByteArray sendMailMessage(const QString& Recipient, const QString& Subject, con
     bytes.open(QIODevice::WriteOnly);
     message.SaveToStream(bytes);
     return bytes.data();
+}
+
+// Whether the recipient is one plain address ("name@praxis.de") and nothing the launcher or the
+// mail program would read as more: no "mailto:" address with its fields ("?attach=..."), no
+// second recipient or field ("&", ",", ";"), no escapes ("%"), no line break, blank or control
+// character, no option ("-...").
+bool isPlainMailAddress(const QString& Recipient) {
+    static const QRegularExpression plain = [] {
+        const QString other = QStringLiteral("[^@\\s?&%,;:<>()\\[\\]\"\\\\/]");
+        return QRegularExpression(QStringLiteral("^(?!-)%1+@%1+\\z").arg(other),
+                                  QRegularExpression::UseUnicodePropertiesOption);
+    }();
+    for (const QChar c : Recipient)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return false;
+    return plain.match(Recipient).hasMatch();
 }
 
 // Waits for the process, windows painting but taking no input, as under the original's modal
@@ -126,6 +143,15 @@ int SendMailMapi(const QString& Recipient, const QString& Subject, const QString
                                             mtCustom, mbOK, 0);
                 return result;
             }
+        }
+        // The launcher builds a mailto address from the recipient as it stands: anything but a
+        // plain address could add fields to it (an attachment of any file of the user).
+        if (!isPlainMailAddress(Recipient)) {
+            ScriptHost().MessageDlg(QStringLiteral("Die Mail wird nicht erstellt: \"%1\" ist keine einfache "
+                                                   "E-Mail-Adresse (name@domain.de).")
+                                        .arg(Recipient),
+                                    mtError, mbOK, 0);
+            return MailFailure;
         }
         QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), Subject,
                               QStringLiteral("--body"), Body};

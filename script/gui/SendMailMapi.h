@@ -30,7 +30,9 @@ inline constexpr int MailAttachmentNotFound = 11;
 // launcher gives MailFailure with "Error while trying to send email" and the creation message, a
 // launcher that finds no attachment MailAttachmentNotFound, any other failure of it
 // MailCreateFailure, each with the creation message naming the recipient and the number; an
-// exception gives MailFailure without a message. The messages go through the script host. Without
+// exception gives MailFailure without a message. A recipient that is no plain address
+// ("name@praxis.de": no "mailto:", "?", "&", "%", ",", ";", blank or line break) reaches no
+// launcher: MailFailure with a message naming it. The messages go through the script host. Without
 // ShowDialog the transport takes the mail: MailSuccess when it accepted it, MailAttachmentNotFound
 // for an attachment that cannot be read, MailCreateFailure when it refused.
 int SendMailMapi(const QString& Recipient, const QString& Subject, const QString& Body, bool ShowDialog,

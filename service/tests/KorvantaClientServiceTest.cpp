@@ -271,8 +271,11 @@ TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsTheMissingScriptO
         invocation = std::make_unique<ScopedEnvironmentVariable>("INVOCATION_ID", "0123456789abcdef");
     const QString marker = path(QStringLiteral("restarted"));
     if (c.WithScript) {
+        // The marker appears whole (written beside it, then renamed): the test reads it as soon as
+        // it exists.
+        const QByteArray to = QFile::encodeName(marker);
         write(QStringLiteral("Restart.sh"),
-              "#!/bin/sh\necho \"$@\" > \"" + QFile::encodeName(marker) + "\"\n");
+              "#!/bin/sh\necho \"$@\" > \"" + to + ".part\" && mv \"" + to + ".part\" \"" + to + "\"\n");
         QFile::setPermissions(path(QStringLiteral("Restart.sh")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

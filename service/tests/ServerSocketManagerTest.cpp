@@ -8,11 +8,14 @@
 #include "TestHelpers.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -129,10 +132,31 @@ TEST(ServerSocketManagerTest, BindFailureIsReported) {
     EXPECT_TRUE(f.Receiver.HasReport(QStringLiteral("Bind to 127.0.0.1:") + QString::number(first.Port())));
 }
 
-// A proven in-process client, for what the server sends.
+// A framed viewer command.
+QByteArray commandFrame(const QString& Command) {
+    TSocketMessageSV message;
+    message.SetMessageType(MessageTypeServiceViewerCommand);
+    message.SetCommand(AnsiString(Command));
+    return InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&message).bytes()));
+}
+
+// A connection of this test that never answers, from a loopback address of its choice.
+std::unique_ptr<QTcpSocket> silentPeer(const TServerFixture& f, const QString& From) {
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(QHostAddress(From), 0);
+    socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(f.Port()));
+    return socket;
+}
+
+// A proven in-process client, for what the server sends. ReceiveBuffer bounds what its socket
+// takes in (0: no bound), so that a client that does not read makes the server's queue grow.
 class TProvenClient {
 public:
-    TProvenClient(TServerFixture& f) : m_fixture(f) {
+    explicit TProvenClient(TServerFixture& f, int ReceiveBuffer = 0) : m_fixture(f) {
+        if (ReceiveBuffer > 0) {
+            m_socket.setReadBufferSize(ReceiveBuffer);
+            m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBuffer);
+        }
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(f.Port()));
         QList<QByteArray> frames;
         WaitUntil([&] {
@@ -140,6 +164,7 @@ public:
                 (void)m_reader.ReadBlock(m_socket.readAll(), frames);
             return !frames.isEmpty();
         });
+        m_port = m_socket.localPort();
         TSocketMessageSV challenge;
         if (frames.isEmpty() ||
             !TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(frames.front()), &challenge))
@@ -150,19 +175,27 @@ public:
         answer.SetParameter1(AnsiString::fromBytes(
             AuthResponseFor(QByteArray::fromHex(TServerFixture::KeyHex), challenge.Parameter1().bytes())));
         m_socket.write(InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&answer).bytes())));
-        WaitUntil([&] { return item() && item()->Authenticated; });
+        WaitUntil([&] { return item() && (item()->Authenticated || !item()->Connected()); });
     }
 
+    // The server's item of this connection.
     TTCPClientItem* item() const {
         auto* items = m_fixture.Server->TCPClientItems();
-        return items->Count() > 0 ? items->Items(0) : nullptr;
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Items(i)->RemotePort() == m_port)
+                return items->Items(i);
+        return nullptr;
     }
+    // The connection's own port, also after it was closed.
+    quint16 Port() const { return m_port; }
+    bool Proven() const { return item() && item()->Authenticated && item()->Connected(); }
     QTcpSocket& Socket() { return m_socket; }
 
 private:
     TServerFixture& m_fixture;
     QTcpSocket m_socket;
     TSocketReader m_reader{SocketTransferModeSizeable};
+    quint16 m_port = 0;
 };
 
 // A server with one proven, length-prefixed client.
@@ -280,6 +313,206 @@ TEST(ServerSocketManagerTest, BeforeItsProofAClientMaySendNoMoreThanAnAnswer) {
             EXPECT_TRUE(f.Receiver.HasReport(QStringLiteral("Anmeldung abgelehnt (127.0.0.1:")));
         }
     }
+}
+
+// Received messages wait in their client and go out one of each client in turn: a flood delays
+// only its sender.
+TEST(ServerSocketManagerTest, MessagesOfEveryClientAreDeliveredInTurn) {
+    TServerFixture f;
+    ASSERT_TRUE(f.Activate());
+    TProvenClient flooder(f), other(f);
+    ASSERT_TRUE(flooder.Proven() && other.Proven());
+    QByteArray flood;
+    for (int i = 0; i < 3000; ++i)
+        flood += commandFrame(QStringLiteral("A-%1").arg(i));
+    flooder.Socket().write(flood);
+    flooder.Socket().flush();
+    other.Socket().write(commandFrame(QStringLiteral("B")));
+    other.Socket().flush();
+    ASSERT_TRUE(WaitUntil([&] { return f.Commands.size() == 3001; }, 30000)) << f.Commands.size();
+    EXPECT_LT(f.Commands.indexOf(QStringLiteral("B")), 10);
+    QStringList floodSeen = f.Commands;
+    floodSeen.removeAll(QStringLiteral("B"));
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(floodSeen[i], QStringLiteral("A-%1").arg(i));
+}
+
+// A client with more waiting for it than its bound has none of its messages delivered until it
+// drains; while one holds more than twice that in memory, no client's are.
+TEST(ServerSocketManagerTest, AClientWithAFullQueueWaitsAndOneFarBehindHoldsUpEveryone) {
+    TFakeClock clock;
+    ScopedClock scoped(clock);
+    TServerFixture f;
+    ASSERT_TRUE(f.Activate());
+    TProvenClient full(f, 4096), other(f);
+    ASSERT_TRUE(full.Proven() && other.Proven());
+    // Nothing leaves while the clock stands: the queue is what was sent.
+    const AnsiString megabyte = AnsiString::fromBytes(QByteArray(1024 * 1024, 'x'));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(full.item()->SendString(megabyte));
+    EXPECT_GT(full.item()->QueuedBytes(), TTCPClientItem::MaxQueuedBytes);
+    full.Socket().write(commandFrame(QStringLiteral("voll-1")));
+    other.Socket().write(commandFrame(QStringLiteral("frei-1")));
+    ASSERT_TRUE(WaitUntil([&] { return f.Commands.contains(QStringLiteral("frei-1")); }));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(f.Commands, QStringList{QStringLiteral("frei-1")});
+
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(full.item()->SendString(megabyte));
+    EXPECT_GT(full.item()->QueuedMemoryBytes(), TTCPClientItem::MaxQueuedMemoryBytes);
+    other.Socket().write(commandFrame(QStringLiteral("frei-2")));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(f.Commands, QStringList{QStringLiteral("frei-1")});
+
+    // Time goes on and the client reads: both wait no longer, and the full one loses nothing.
+    clock.Advance(200);
+    full.Socket().setReadBufferSize(0);
+    qint64 received = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            received += full.Socket().readAll().size();
+            return f.Commands.size() == 3;
+        },
+        20000));
+    // The other one's waits only until the full one is back within twice its bound.
+    EXPECT_EQ(f.Commands.first(), QStringLiteral("frei-1"));
+    EXPECT_TRUE(f.Commands.contains(QStringLiteral("frei-2")));
+    EXPECT_TRUE(f.Commands.contains(QStringLiteral("voll-1")));
+    ASSERT_TRUE(WaitUntil([&] {
+        received += full.Socket().readAll().size();
+        return received >= 9 * (megabyte.size() + 8);
+    }));
+}
+
+// Above its bound a client is dropped only when its socket has taken nothing for ten seconds; one
+// that drains, however slowly, stays.
+TEST(ServerSocketManagerTest, AClientAboveItsBoundIsDroppedOnlyWhenItStopsDraining) {
+    TFakeClock clock;
+    ScopedClock scoped(clock);
+    TServerFixture f;
+    ASSERT_TRUE(f.Activate());
+    TProvenClient stopped(f, 4096), slow(f, 4096);
+    ASSERT_TRUE(stopped.Proven() && slow.Proven());
+    const AnsiString megabyte = AnsiString::fromBytes(QByteArray(1024 * 1024, 'x'));
+    for (TProvenClient* client : {&stopped, &slow})
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE(client->item()->SendString(megabyte));
+    clock.Advance(200);
+    // The system's buffers fill; what stays is far above the bound.
+    WaitUntil([] { return false; }, 500);
+    ASSERT_GT(stopped.item()->QueuedBytes(), TTCPClientItem::MaxQueuedBytes);
+    const QString dropped = QStringLiteral("Verbindung 127.0.0.1:") + QString::number(stopped.Port()) +
+                            QStringLiteral(" wird getrennt: die Gegenstelle liest seit 10 s nicht mit");
+    for (int second = 1; second <= 11; ++second) {
+        clock.Advance(1000);
+        // The slow client takes a little each second.
+        for (int reads = 0; reads < 4; ++reads) {
+            WaitUntil([&] { return slow.Socket().bytesAvailable() > 0; }, 200);
+            slow.Socket().read(4096);
+        }
+        f.Server->CheckDeadlines();
+        SCOPED_TRACE(second);
+        ASSERT_EQ(stopped.item()->Connected(), second < 10);
+        ASSERT_TRUE(slow.item()->Connected());
+        ASSERT_GT(slow.item()->QueuedBytes(), TTCPClientItem::MaxQueuedBytes);
+    }
+    EXPECT_TRUE(f.Receiver.HasReport(dropped));
+    EXPECT_FALSE(
+        f.Receiver.HasReport(QStringLiteral("Verbindung 127.0.0.1:") + QString::number(slow.Port())));
+}
+
+// Peers without proof: at most four from one address and sixteen in all; a full share or house
+// turns newcomers away while its oldest has just begun, and lets the oldest give way after that.
+TEST(ServerSocketManagerTest, PeersWithoutProofShareThePlacesByAddressAndTheOldestGivesWay) {
+    TFakeClock clock;
+    ScopedClock scoped(clock);
+    TServerFixture f;
+    ASSERT_TRUE(f.Activate());
+    const auto open = [](const std::vector<std::unique_ptr<QTcpSocket>>& Peers) {
+        return std::count_if(Peers.begin(), Peers.end(), [](const auto& peer) {
+            return peer->state() == QAbstractSocket::ConnectedState;
+        });
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < 6; ++i)
+        crowd.push_back(silentPeer(f, QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(WaitUntil([&] { return f.Server->UnprovenCount() == 4 && open(crowd) == 4; }))
+        << f.Server->UnprovenCount() << " " << open(crowd);
+    EXPECT_TRUE(f.Receiver.HasReport(
+        QStringLiteral("Zu viele Verbindungen ohne Anmeldung (höchstens 16, 4 je Adresse): 1 abgewiesen")));
+    // Another address finds its own share free.
+    TProvenClient viewer(f);
+    EXPECT_TRUE(viewer.Proven());
+
+    // Sixteen places in all: a newcomer from a fifth address is turned away while all are young.
+    for (int address = 3; address <= 5; ++address)
+        for (int i = 0; i < 4; ++i)
+            crowd.push_back(silentPeer(f, QStringLiteral("127.0.0.%1").arg(address)));
+    ASSERT_TRUE(WaitUntil([&] { return f.Server->UnprovenCount() == 16; }));
+    auto late = silentPeer(f, QStringLiteral("127.0.0.6"));
+    ASSERT_TRUE(WaitUntil([&] { return late->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(open(crowd), 16);
+
+    // Once they have had their half second, a newcomer takes the place of the oldest: of its own
+    // address when its share is full, else of all.
+    clock.Advance(TServerSocketManager::ProofGraceMs);
+    const QTcpSocket* oldest = crowd.front().get();
+    crowd.push_back(silentPeer(f, QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(WaitUntil([&] { return oldest->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(WaitUntil([&] { return crowd.back()->state() == QAbstractSocket::ConnectedState; }));
+    auto later = silentPeer(f, QStringLiteral("127.0.0.6"));
+    ASSERT_TRUE(WaitUntil([&] { return later->state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(WaitUntil([&] { return crowd[1]->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(open(crowd), 15);
+    EXPECT_EQ(f.Server->UnprovenCount(), 16);
+
+    // The proof's deadline ends every one of them; the viewer stays.
+    clock.Advance(TServerSocketManager::ProofDeadlineMs);
+    f.Server->CheckDeadlines();
+    EXPECT_EQ(f.Server->UnprovenCount(), 0);
+    EXPECT_TRUE(
+        WaitUntil([&] { return open(crowd) == 0 && later->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(viewer.Proven());
+}
+
+// Clients with proof: no more than 256 at once, and none may send a message above a megabyte.
+TEST(ServerSocketManagerTest, ProvenClientsAreBoundInNumberAndInWhatTheySend) {
+    TServerFixture f;
+    ASSERT_TRUE(f.Activate());
+    std::vector<std::unique_ptr<TProvenClient>> viewers;
+    for (int i = 0; i < TServerSocketManager::MaxProvenConnections; ++i) {
+        viewers.push_back(std::make_unique<TProvenClient>(f));
+        ASSERT_TRUE(viewers.back()->Proven()) << i;
+    }
+    TProvenClient extra(f);
+    const quint16 extraPort = extra.Port();
+    EXPECT_FALSE(extra.Proven());
+    EXPECT_TRUE(WaitUntil([&] { return extra.Socket().state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(
+        f.Receiver.HasReport(QStringLiteral("Zu viele angemeldete Viewer (höchstens 256): 127.0.0.1:") +
+                             QString::number(extraPort) + QStringLiteral(" abgewiesen")));
+
+    EXPECT_EQ(f.Server->ProvenCount(), TServerSocketManager::MaxProvenConnections);
+
+    // A message of a megabyte goes through; one byte more is refused at its announcement.
+    TSocketMessageSV large;
+    large.SetMessageType(MessageTypeServiceViewerCommand);
+    large.SetCommand(AnsiString("Gross"));
+    const qsizetype overhead = TSocketMessageSV::WrapMessage(&large).size();
+    large.SetData(
+        AnsiString::fromBytes(QByteArray(TServerSocketManager::MaxViewerMessageBytes - overhead, 'x')));
+    const QByteArray frame =
+        InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&large).bytes()));
+    ASSERT_EQ(frame.size(), TServerSocketManager::MaxViewerMessageBytes + 8);
+    viewers[0]->Socket().write(frame);
+    ASSERT_TRUE(WaitUntil([&] { return f.Commands.contains(QStringLiteral("Gross")); }));
+    const quint16 refusedPort = viewers[1]->Port();
+    viewers[1]->Socket().write(QByteArray::number(TServerSocketManager::MaxViewerMessageBytes + 1) + ";" +
+                               QByteArray(100000, 'x'));
+    EXPECT_TRUE(WaitUntil([&] { return viewers[1]->Socket().state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(f.Receiver.HasReport(QStringLiteral("Verbindung getrennt: ungültige Daten (127.0.0.1:") +
+                                     QString::number(refusedPort) + QLatin1Char(')')));
+    EXPECT_EQ(viewers[0]->Socket().state(), QAbstractSocket::ConnectedState);
 }
 
 TEST(ServerSocketManagerTest, ClientItemsLookUps) {

@@ -209,6 +209,43 @@ TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithA
     EXPECT_EQ(stop(), 0);
 }
 
+// The service's data tree after a received document is its user's alone, whatever the umask and
+// whatever the demonstration setup left; a hand's wide rights are narrowed by the next start.
+TEST_F(ServiceProgram, ItsDataTreeIsTheUsersAloneAndWideRightsAreNarrowedAtTheNextStart) {
+    withWordLists();
+    serve(serverDataWithOneDocument());
+    const QStringList shipped{path(QStringLiteral("KorvantaClientService")),
+                              path(QStringLiteral("System/Languages")),
+                              path(QStringLiteral("System/Commands.txt"))};
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
+    ASSERT_TRUE(fetchDocuments(1)) << errors().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Server->AnsweredCommands().contains("changedocumentstate"); }));
+    ASSERT_FALSE(ask(QStringLiteral("fire TimerActivateSocketServer"), QStringLiteral("fired")).isEmpty());
+    EXPECT_EQ(stop(), 0);
+    EXPECT_EQ(FindOpenToOthers(Program, shipped, false), QStringList());
+    for (const char* made :
+         {"Archive", "Database/KorvantaClient.Fdb", "Protocol", "Registry", "ServiceViewerKey.txt"})
+        EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(made)))) << made;
+
+    for (const char* file : {"Database/Mandanten.Bin", "ServiceViewerKey.txt"})
+        ASSERT_TRUE(QFile::setPermissions(path(QLatin1String(file)), QFile::ReadOwner | QFile::WriteOwner |
+                                                                         QFile::ReadGroup |
+                                                                         QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("Archive")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther));
+    ASSERT_EQ(FindOpenToOthers(Program, shipped, false).size(), 3);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(
+        waitForError(QStringLiteral("Die Datenablage war auch für andere Benutzer zugänglich: 1 Ordner "
+                                    "und 2 Dateien (zuerst %1)")
+                         .arg(path(QStringLiteral("Archive")))))
+        << errors().toStdString();
+    EXPECT_EQ(stop(), 0);
+    EXPECT_EQ(FindOpenToOthers(Program, shipped, false), QStringList());
+}
+
 // Two findings whose ids differ only in a character a file name cannot hold, for two patients: each
 // is stored under a file of its own in the import and documents folders, each patient's record
 // links the file with that patient's finding, and both answers are kept.
@@ -222,9 +259,11 @@ TEST_F(ServiceProgram, DocumentsWhoseIdsDifferOnlyInASlashKeepAFileEach) {
             "\" /><state V=\"receive\" /><header><senderid V=\"0D3E7B14C95A4F2E8B61A7C3D2E9F482\" />"
             "<receiverid V=\"6F1C2A90B3D84E5FA1C7D2E39B4F5A01\" /><patient><korvantaid "
             "V=\"A1B2C3D4E5F60718293A4B5C6D7E8F90\" /><givenname V=\"Max\" /><familyname V=\"Muster\" />"
-            "<birthday V=\"1971-07-07\" /></patient></header><body><displaytext V=\"Röntgen vom 13.03.2024\" />"
+            "<birthday V=\"1971-07-07\" /></patient></header><body><displaytext V=\"Röntgen vom 13.03.2024\" "
+            "/>"
             "<attachmentlist count=\"1\"><attachment><filename V=\"Roentgen.txt\" /><extension V=\"txt\" />"
-            "<size V=\"" + QByteArray::number(finding.size()) + "\" /><content V=\"" + finding.toBase64() +
+            "<size V=\"" +
+            QByteArray::number(finding.size()) + "\" /><content V=\"" + finding.toBase64() +
             "\" /></attachment></attachmentlist></body></document>");
     withWordLists();
     serve(data);
@@ -234,10 +273,12 @@ TEST_F(ServiceProgram, DocumentsWhoseIdsDifferOnlyInASlashKeepAFileEach) {
     ASSERT_TRUE(WaitUntil([&] { return Server->AnsweredCommands().count("changedocumentstate") == 2; }))
         << errors().toStdString();
 
-    const QStringList stored = rows(QStringLiteral(
-        "select p.Nachname||'|'||d.DocumentKorvantaID||'|'||d.ArchiveFileName||'|'||k.Link from InputDocuments d "
-        "join Patients p on p.Inc = d.PatientenInc join Karte k on k.KorvantaDocumentID = d.DocumentKorvantaID "
-        "order by p.Nachname"));
+    const QStringList stored = rows(
+        QStringLiteral("select p.Nachname||'|'||d.DocumentKorvantaID||'|'||d.ArchiveFileName||'|'||k.Link "
+                       "from InputDocuments d "
+                       "join Patients p on p.Inc = d.PatientenInc join Karte k on k.KorvantaDocumentID = "
+                       "d.DocumentKorvantaID "
+                       "order by p.Nachname"));
     ASSERT_EQ(stored.size(), 2) << stored.join(u'\n').toStdString();
     const QStringList names = {GoodDocumentID + QStringLiteral("-0.txt"),
                                GoodDocumentID.left(31) + QStringLiteral("%2F7-0.txt")};
@@ -290,8 +331,9 @@ TEST_F(ServiceProgram, ADocumentCutOffByTheServersDeathIsFetchedAgainWhenItIsBac
     PracticeServerProcess back(
         {QStringLiteral("--data"), data, QStringLiteral("--port"), QString::number(port)});
     ASSERT_TRUE(back.Started()) << back.StandardError().constData();
-    // The service finds it again on its own.
-    ASSERT_TRUE(WaitUntil([&] { return errors().count(connected) == 2; }, 30000)) << errors().toStdString();
+    // The service finds it again on its own, at its next reconnect tick (every 30 s): one whole
+    // tick and the connect itself.
+    ASSERT_TRUE(WaitUntil([&] { return errors().count(connected) == 2; }, 45000)) << errors().toStdString();
     // Two ticks: the list names the document, the next fetches it.
     ASSERT_TRUE(tick(listed)) << errors().toStdString();
     ASSERT_TRUE(tick(QStringLiteral("Dokumentenstatus wird geändert..."))) << errors().toStdString();

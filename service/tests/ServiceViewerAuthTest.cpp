@@ -1,4 +1,5 @@
 #include "ServiceViewerAuth.h"
+#include "FakeClock.h"
 #include "ServerFixture.h"
 #include "TCPClientItemUtils.h"
 #include "TestHelpers.h"
@@ -86,15 +87,22 @@ TEST(ServiceViewerAuthTest, RefusedAnswersCloseWithNothingSent) {
     }
 }
 
-TEST(ServiceViewerAuthTest, SilenceIsRefusedAfterTenSeconds) {
+TEST(ServiceViewerAuthTest, SilenceIsRefusedAtTheProofsDeadline) {
+    TFakeClock clock;
+    ScopedClock scoped(clock);
     TServerFixture f;
     ASSERT_TRUE(f.Activate());
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(f.Port()));
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(WaitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 15000));
-    EXPECT_GE(timer.elapsed(), 9500);
+    // The challenge came: the silence begins.
+    ASSERT_TRUE(WaitUntil([&] { return socket.bytesAvailable() > 0; }));
+    clock.Advance(TServerSocketManager::ProofDeadlineMs - 1);
+    f.Server->CheckDeadlines();
+    WaitUntil([] { return false; }, 100);
+    EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+    clock.Advance(1);
+    f.Server->CheckDeadlines();
+    ASSERT_TRUE(WaitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(f.Receiver.HasReport(QStringLiteral("Anmeldung abgelehnt (127.0.0.1:")));
 }
 

@@ -1,5 +1,6 @@
 #include "CRC32Ex.h"
 #include "ImageListIndexes.h"
+#include "LogFileAnswer.h"
 #include "ReportRecorder.h"
 #include "SocketMessagesSVUtils.h"
 #include "TestHelpers.h"
@@ -227,6 +228,72 @@ TEST(SocketMessageSVTest, CrcEqualsTheTableLoopOnRandomBytes) {
         const QByteArrayView bytes(buffer.constData() + start, length);
         ASSERT_EQ(CalcCRC32Ex(bytes), tableLoop(bytes)) << "length " << length << ", start " << start;
     }
+}
+
+// A message whose Parameter1 goes out in pieces has the bytes WrapMessage gives it whole: the
+// pieces around the text, the text's length and CRC given apart, and the log answer that reads its
+// text from a file.
+TEST(SocketMessageSVTest, AParameterSentInPiecesGivesTheBytesOfTheWholeMessage) {
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("log.txt"));
+    QByteArray logBytes;
+    for (int i = 0; i < 20000; ++i)
+        logBytes += "Zeile " + QByteArray::number(i) + " \xe4\r\n";
+    WriteFileBytes(log, logBytes + "danach geschrieben\r\n");
+    const struct {
+        const char* Name;
+        qint64 FileBytes;
+        QByteArray Text;
+    } cases[] = {
+        {"no text", 0, QByteArray()},
+        {"a short text", 0, QByteArray("Logger is done!\r\nTCP-Liste\r\n")},
+        {"a file and a text", logBytes.size(), QByteArray("\r\nTCP-Liste\r\n\r\n\r\nService-List\r\n\r\n")},
+        {"a part of the file", 1000, QByteArray("x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray text = logBytes.left(c.FileBytes) + c.Text;
+        TSocketMessageSV message;
+        message.SetMessageType(MessageTypeServiceViewerCommand);
+        message.SetCommand(AnsiString("GetLogFile"));
+        message.SetDisplayCommand(AnsiString("Log"));
+        message.SetObjectID(AnsiString("obj"));
+        message.SetParameter2(AnsiString("p2"));
+        message.SetData(AnsiString("daten"));
+        const TSocketMessageSV::TWrappedAround around =
+            TSocketMessageSV::WrapAroundParameter1(&message, text.size(), CalcCRC32Ex(QByteArrayView(text)));
+        message.SetParameter1(AnsiString::fromBytes(text));
+        EXPECT_EQ(around.Head + text + around.Tail, wrap(message).bytes());
+
+        TLogFileAnswer answer(c.FileBytes > 0 ? log : QString(), c.FileBytes, c.Text);
+        ASSERT_TRUE(answer.IsValid());
+        QByteArray streamed;
+        for (QByteArray piece; !(piece = answer.Read(4093)).isEmpty();)
+            streamed += piece;
+        EXPECT_EQ(streamed.size(), answer.Size());
+        TSocketMessageSV read;
+        ASSERT_TRUE(TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(streamed), &read));
+        EXPECT_EQ(read.MessageType(), MessageTypeServiceViewerCommand);
+        EXPECT_EQ(read.Command(), AnsiString("GetLogFile"));
+        EXPECT_EQ(read.Parameter1().bytes(), text);
+        // The same bytes as the whole message of that id.
+        TSocketMessageSV whole;
+        whole.SetMessageType(MessageTypeServiceViewerCommand);
+        whole.SetMessageID(read.MessageID());
+        whole.SetCommand(AnsiString("GetLogFile"));
+        whole.SetParameter1(AnsiString::fromBytes(text));
+        EXPECT_EQ(streamed, wrap(whole).bytes());
+    }
+
+    // A file shorter than promised is no answer; one cut short meanwhile ends the reading.
+    EXPECT_FALSE(TLogFileAnswer(log, logBytes.size() + 100, QByteArray()).IsValid());
+    TLogFileAnswer cut(log, logBytes.size(), QByteArray());
+    ASSERT_TRUE(cut.IsValid());
+    WriteFileBytes(log, logBytes.left(5000));
+    qint64 read = 0;
+    for (QByteArray piece; !(piece = cut.Read(65536)).isEmpty();)
+        read += piece.size();
+    EXPECT_LT(read, cut.Size());
 }
 
 TEST(SocketMessageSVTest, FindsMessagesByIdWithoutCase) {

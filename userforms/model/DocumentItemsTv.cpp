@@ -52,46 +52,6 @@ struct TDocumentNode {
 
 enum TDocumentColumn : int { colName, colDescription, colDate, colCreated, colSize, colStorage };
 
-// Types that run code when opened: programs, scripts, desktop entries, Windows programs, Java
-// archives.
-bool isExecutableType(const QMimeType& Type) {
-    static const char* const kinds[] = {
-        "application/x-executable",
-        "application/x-sharedlib",
-        "application/x-pie-executable",
-        "application/x-shellscript",
-        "application/x-desktop",
-        "application/x-ms-dos-executable",
-        "application/x-msdownload",
-        "application/x-msi",
-        "application/x-ms-shortcut",
-        "application/x-java-archive",
-        "application/java-archive",
-        "application/x-perl",
-        "text/x-python",
-        "text/x-python3",
-        "application/x-ruby",
-        "application/javascript",
-        "text/javascript",
-        "application/x-bat",
-        "text/x-msdos-batch",
-        "application/x-csh",
-        "application/x-executable-script",
-        "application/vnd.microsoft.portable-executable",
-        "application/x-appimage",
-        "application/vnd.flatpak.ref",
-        "application/x-deb",
-        "application/x-rpm",
-    };
-    if (!Type.isValid())
-        return false;
-    for (const char* kind : kinds) {
-        if (Type.inherits(QLatin1String(kind)))
-            return true;
-    }
-    return false;
-}
-
 bool isDocumentOrPicture(const QMimeType& Type) {
     const QString name = Type.name();
     return name.startsWith(u"image/") || name.startsWith(u"text/") || name == u"application/pdf" ||
@@ -433,9 +393,7 @@ QString TDocumentItemsTv::writeTemporaryCopy(const TDocumentItem* Item) {
 
 void TDocumentItemsTv::openChecked(const QString& FileName) {
     const QMimeDatabase db;
-    const QMimeType byContent = db.mimeTypeForFile(FileName, QMimeDatabase::MatchContent);
-    const QMimeType byName = db.mimeTypeForFile(FileName, QMimeDatabase::MatchExtension);
-    if (isExecutableType(byContent) || isExecutableType(byName)) {
+    if (FileRunsWhenOpened(FileName)) {
         Dialogs.Inform(QStringLiteral("%1 ist ein Programm oder Skript und wird aus Sicherheitsgründen nicht "
                                       "geöffnet.")
                            .arg(DocumentBareName(FileName)));

@@ -112,7 +112,9 @@ bool mdiBerichtIsUserControl(const QObject* Object) {
     for (const QMetaObject* meta : mdiBerichtControlClasses())
         if (Object->metaObject()->inherits(meta))
             return true;
-    return false;
+    // The web browser lives in a library of its own (with the web engine): known here by its name,
+    // so that closing a form with one writes it back instead of showing the diagnostic.
+    return Object->inherits("korvanta::TWebBrowserEx");
 }
 
 // The window's components, in its order, with the widgets it does not own as components (grids).
@@ -564,8 +566,7 @@ void TfrmMDIBericht::freeUserFormControls() {
     // children with it.
     std::vector<QPointer<QObject>> doomed;
     for (const QPointer<QObject>& component : mdiBerichtComponents(*this))
-        if (mdiBerichtIsUserControl(component) ||
-            (component && component->inherits("korvanta::TWebBrowserEx")))
+        if (mdiBerichtIsUserControl(component))
             doomed.push_back(component);
     for (const QPointer<QObject>& control : doomed) {
         if (!control)

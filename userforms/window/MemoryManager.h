@@ -227,7 +227,8 @@ public:
     TNotifyEvent OnEnterTv;
 
     // Opens a file bookmark's file in WorkingFolder; above 32 on success (GetLastErrorText then
-    // says why not). Empty: ShellExecuteFile. Only an existing plain file without an exec bit is
+    // says why not). Empty: ShellExecuteFile. Only an existing plain file without an exec bit that
+    // the desktop would not run (FileRunsWhenOpened: no program, script or desktop entry) is
     // handed over.
     std::function<int(const QString& FileName, const QString& WorkingFolder)> FileOpener;
     // The file's icon in FileIconList(); -1 for none. Empty: GetFileIconIndex.

@@ -420,6 +420,12 @@ void TMemoryManager::openFile(const TMemoryObject* Object) {
         refusal =
             QStringLiteral("Die Datei %1 ist ausführbar und wird aus Sicherheitsgründen nicht geöffnet.")
                 .arg(file);
+    // A desktop entry or a script starts a program without any exec bit, as a document would not.
+    else if (FileRunsWhenOpened(file))
+        refusal =
+            QStringLiteral("Die Datei %1 ist ein Programm oder Skript und wird aus Sicherheitsgründen nicht "
+                           "geöffnet.")
+                .arg(file);
     if (!refusal.isEmpty()) {
         ProtocolManager().SendToMainThread(ptError,
                                            QStringLiteral("TMemoryManager.DoEnterObject... ") + refusal);

@@ -344,6 +344,29 @@ TEST_F(ServiceConnectorTest, AServiceSilentTenSecondsAfterTheConnectIsGivenUpAnd
     connector.SetActive(false);
 }
 
+// A crowded service turns new connections away before its challenge: the viewer comes again
+// within a second, not at the timer's next tick. A close after the challenge (a wrong key) waits
+// for the tick.
+TEST_F(ServiceConnectorTest, AConnectClosedBeforeTheChallengeIsTriedAgainWithinASecond) {
+    TFakeService service(ViewerKey);
+    service.SendsChallenge = false;
+    connectTo(service);
+    ASSERT_TRUE(WaitUntil([&] { return service.Connections().size() == 1; }));
+    service.SendsChallenge = true;
+    QElapsedTimer since;
+    since.start();
+    service.CloseClient();
+    ASSERT_TRUE(WaitUntil([&] { return service.Connections().size() == 2; }, 3000));
+    EXPECT_LT(since.elapsed(), 1500);
+    ASSERT_TRUE(WaitUntil([&] { return connector.LinkUp(); }));
+
+    service.CloseClient();
+    ASSERT_TRUE(WaitUntil([&] { return !connector.LinkUp(); }));
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_EQ(service.Connections().size(), 2);
+    connector.SetActive(false);
+}
+
 TEST_F(ServiceConnectorTest, TheReconnectTimerWaitsAtLeastFiveSeconds) {
     struct TCase {
         int Interval;

@@ -3,15 +3,24 @@
 #include "ServiceConnectorUtils.h"
 
 #include "ReportRecorder.h"
+#include "ServerSocketManagerUtils.h"
 #include "ServiceProgramFixture.h"
 #include "ServiceViewerAuth.h"
 #include "TestHelpers.h"
 #include "TransferClientServiceProperties.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iostream>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace korvanta {
@@ -72,10 +81,10 @@ public:
     int Tries = 0;
 };
 
-// Two hundred viewers at once: the service lets only so many wait for their proof, the others are
-// closed at accept or kept waiting, say so and come again with their timer; within a minute every
-// one is in, or has said it is not and is trying again.
-TEST_F(ViewerAndService, TwoHundredViewersAtOnceGetInOrSaySoAndTryAgain) {
+// Two hundred viewers at once, all from this computer: the service lets only a few of one address
+// wait for their proof and turns the others away at accept; each comes again within a second, and
+// within ten seconds every one is in.
+TEST_F(ViewerAndService, TwoHundredViewersAtOnceAreAllInWithinTenSeconds) {
     const int port = listenForViewers();
     ASSERT_GT(port, 0) << errors().toStdString();
     test::TReportRecorder recorder;
@@ -87,30 +96,88 @@ TEST_F(ViewerAndService, TwoHundredViewersAtOnceGetInOrSaySoAndTryAgain) {
         viewer->SetPort(port);
         viewers.push_back(std::move(viewer));
     }
-    for (auto& viewer : viewers)
-        viewer->SetActive(true);
     const auto in = [&] {
         return std::count_if(viewers.begin(), viewers.end(),
                              [](const auto& viewer) { return viewer->LinkUp(); });
     };
-    WaitUntil([&] { return in() == 200; }, 60000);
-    const auto said = [&](const QString& Text) {
-        return std::count_if(recorder.Reports().begin(), recorder.Reports().end(), [&](const auto& report) {
-            return report.ID == 0 && report.Text.startsWith(Text);
-        });
-    };
-    // Those still out have been told why, and tried more than once.
-    const qsizetype out = 200 - in();
-    EXPECT_GE(said(QStringLiteral("Disconnect from ")) + said(QStringLiteral("Der Dienst 127.0.0.1:")) +
-                  said(QStringLiteral("SocketError: ")),
-              out);
-    for (const auto& viewer : viewers)
-        EXPECT_TRUE(viewer->LinkUp() || viewer->Tries >= 2) << viewer->Tries;
-    EXPECT_GE(in(), 16);
+    QElapsedTimer took;
+    took.start();
+    for (auto& viewer : viewers)
+        viewer->SetActive(true);
+    EXPECT_TRUE(WaitUntil([&] { return in() == 200; }, 10000)) << in() << " in";
+    const qint64 tries = std::accumulate(viewers.begin(), viewers.end(), qint64(0),
+                                         [](qint64 sum, const auto& viewer) { return sum + viewer->Tries; });
+    std::cout << "200 viewers in after " << took.elapsed() << " ms, " << tries << " tries\n";
+    ASSERT_TRUE(waitForError(QStringLiteral("Zu viele Verbindungen ohne Anmeldung")));
     // The service said once a minute how many it turned away, not one line each.
     EXPECT_LE(errors().count(QStringLiteral("Zu viele Verbindungen ohne Anmeldung")), 2);
+    EXPECT_TRUE(WaitUntil([&] { return errors().count(QStringLiteral("Viewer angemeldet (")) == 200; }));
     for (auto& viewer : viewers)
         viewer->SetActive(false);
+    EXPECT_EQ(stop(), 0);
+}
+
+// A peer that holds twenty silent connections keeps no viewer out: from another address it has
+// only its share of the places, however often it comes again; from the viewer's own address its
+// oldest give way to the viewer. The viewer is in within two seconds.
+TEST_F(ViewerAndService, TwentySilentConnectionsOfOneAddressKeepNoViewerOut) {
+    const int port = listenForViewers();
+    ASSERT_GT(port, 0) << errors().toStdString();
+    const struct {
+        const char* Name;
+        QString From;
+        bool ComesAgain;
+    } cases[] = {
+        {"another address, coming again at once", QStringLiteral("127.0.0.2"), true},
+        {"the viewer's address, holding on", QStringLiteral("127.0.0.1"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::unique_ptr<QTcpSocket>> silent(20);
+        bool done = false;
+        std::function<void(size_t)> open = [&](size_t Index) {
+            if (done)
+                return;
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->bind(QHostAddress(c.From), 0);
+            if (c.ComesAgain)
+                QObject::connect(socket.get(), &QTcpSocket::disconnected, socket.get(),
+                                 [&open, Index] { QTimer::singleShot(0, [&open, Index] { open(Index); }); });
+            socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+            silent[Index] = std::move(socket);
+        };
+        for (size_t i = 0; i < silent.size(); ++i)
+            open(i);
+        const auto held = [&] {
+            return std::count_if(silent.begin(), silent.end(), [](const auto& socket) {
+                return socket && socket->state() == QAbstractSocket::ConnectedState;
+            });
+        };
+        ASSERT_TRUE(WaitUntil([&] { return held() >= TServerSocketManager::MaxUnprovenPerAddress; }));
+        test::WaitUntil([] { return false; }, 300);
+
+        TServiceConnector connector;
+        connector.SetKeyFile(ServiceViewerKeyFileFor(Program));
+        connector.SetIP(QStringLiteral("127.0.0.1"));
+        connector.SetPort(port);
+        QElapsedTimer took;
+        took.start();
+        connector.SetActive(true);
+        ASSERT_TRUE(WaitUntil([&] { return connector.LinkUp(); }, 5000));
+        std::cout << c.Name << ": in after " << took.elapsed() << " ms\n";
+        EXPECT_LT(took.elapsed(), 2000);
+        // On the viewer's address the oldest of the peer's share gave way to it.
+        if (!c.ComesAgain) {
+            EXPECT_EQ(held(), TServerSocketManager::MaxUnprovenPerAddress - 1);
+        }
+        connector.SetActive(false);
+        // Tries still due come to nothing, and closing calls no more.
+        done = true;
+        for (auto& socket : silent)
+            socket->disconnect();
+        test::WaitUntil([] { return false; }, 100);
+        silent.clear();
+    }
     EXPECT_EQ(stop(), 0);
 }
 

@@ -247,6 +247,8 @@ TEST_F(ShellExecute, OnlyViewableDocumentsWhoseContentAgreesReachTheOpener) {
         {"befund.desktop", "[Desktop Entry]\nExec=sh\n", plain},
         {"befund2.pdf", shellTestPdf, plain | QFile::ExeOwner},
         {"bild.png", "GIF89a", plain},
+        // A script's type is a kind of text: its extension alone would let it through.
+        {"befund.txt", "#!/bin/sh\necho x\n", plain},
     };
     for (const auto& row : refused) {
         const QString file = dir.filePath(QLatin1String(row.name));

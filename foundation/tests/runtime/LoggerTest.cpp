@@ -1,9 +1,9 @@
-#include "text/BaseUtils.h"
-#include "FakeClock.h"
 #include "runtime/Logger.h"
+#include "FakeClock.h"
+#include "TestHelpers.h"
 #include "runtime/ProtocolManager.h"
 #include "runtime/SpeicherManager.h"
-#include "TestHelpers.h"
+#include "text/BaseUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +29,8 @@ protected:
     void TearDown() override { SetBeepHandler(nullptr); }
 
     // A logger with fixed columns: no memory column, so lines are exact.
-    void activate(TLogger& logger, const QByteArray& markerContent = QByteArray(), const QString& own = QString()) {
+    void activate(TLogger& logger, const QByteArray& markerContent = QByteArray(),
+                  const QString& own = QString()) {
         WriteFileBytes(marker, markerContent);
         logger.ApplicationName = QStringLiteral("PC1");
         logger.WithProcessMemorySize = false;
@@ -104,7 +105,8 @@ TEST_F(LoggerTest, MemoryAndObjectColumn) {
     logger.Write(QStringLiteral("memory"));
     const QStringList rows = logger.Rows();
     const auto column = [&](int row) { return rows[row].split(QLatin1Char(';'))[1]; };
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ *\\d{1,8} Kb,  *\\d+ classes$")).match(column(0)).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^ *\\d{1,8} Kb,  *\\d+ classes$")).match(column(0)).hasMatch())
         << column(0).toStdString();
     EXPECT_EQ(column(0).indexOf(QLatin1String(" Kb")), 8);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^, *\\d+ classes$")).match(column(1)).hasMatch());
@@ -141,9 +143,12 @@ TEST_F(LoggerTest, MarkerWithSaveToFileZeroRecordsOnlyEmptyLines) {
 }
 
 TEST_F(LoggerTest, MarkerKeyIsReadWithoutRegardToCaseAndTolerantly) {
-    for (const auto& [content, expected] : std::vector<std::pair<QByteArray, bool>>{
-             {"", true}, {"[system]\nsavetofile=Nein\n", false}, {"[System]\nSaveToFile=1\n", true},
-             {"[Other]\nSaveToFile=0\n", true}, {"[System]\nSaveToFile=\n", true}}) {
+    for (const auto& [content, expected] :
+         std::vector<std::pair<QByteArray, bool>>{{"", true},
+                                                  {"[system]\nsavetofile=Nein\n", false},
+                                                  {"[System]\nSaveToFile=1\n", true},
+                                                  {"[Other]\nSaveToFile=0\n", true},
+                                                  {"[System]\nSaveToFile=\n", true}}) {
         TLogger logger;
         activate(logger, content);
         EXPECT_EQ(logger.WithWriteToFile(), expected) << content.toStdString();
@@ -200,6 +205,33 @@ TEST_F(LoggerTest, StringListModeLoadsAtStartAndSavesAtDoneAndEveryThreeMinutes)
     EXPECT_EQ(logger.TextYesterday(), AnsiString("Yesterday not avaible!"));
 }
 
+// A trace left readable by others (an older run, a hand) is the owner's alone once it is written
+// again, in both file modes.
+TEST_F(LoggerTest, AnOlderTraceFoundWideIsPrivateOnItsNextWrite) {
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const TLogFileMode mode : {LogFileModeStringList, LogFileModeFile}) {
+        SCOPED_TRACE(mode);
+        const QString own = dir.filePath(QStringLiteral("Protocol/KorvantaClient.log.txt"));
+        const QString written =
+            mode == LogFileModeFile
+                ? dir.filePath(QStringLiteral("Protocol/2024-03-02_KorvantaClient.log.txt"))
+                : own;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(written).path()));
+        WriteFileBytes(written, "alt\r\n");
+        ASSERT_TRUE(QFile::setPermissions(written, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        TLogger logger;
+        logger.LogFileMode = mode;
+        activate(logger, QByteArray(), own);
+        logger.Write(QStringLiteral("neu"));
+        logger.SaveToFile();
+        EXPECT_TRUE(ReadFileBytes(written).contains("neu"));
+        EXPECT_EQ(QFileInfo(written).permissions() & others, QFileDevice::Permissions());
+        logger.Done();
+    }
+}
+
 TEST_F(LoggerTest, FileModeWritesIntoTheFileOfTheStartDay) {
     TLogger logger;
     logger.LogFileMode = LogFileModeFile;
@@ -217,7 +249,10 @@ TEST_F(LoggerTest, FileModeWritesIntoTheFileOfTheStartDay) {
     clock.Advance(24 * 3600 * 1000); // past midnight: still the same file
     logger.Write(QStringLiteral("two"));
     const QByteArray content = ReadFileBytes(expected);
-    EXPECT_EQ(content, QByteArray("    0;;2024-03-02 14-03-07-045;PC1;one\r\n\r\n    0;;2024-03-03 14-03-07-045;PC1;two\r\n"));
+    EXPECT_EQ(
+        content,
+        QByteArray(
+            "    0;;2024-03-02 14-03-07-045;PC1;one\r\n\r\n    0;;2024-03-03 14-03-07-045;PC1;two\r\n"));
     EXPECT_EQ(logger.Text().bytes(), content);
     logger.Write(QStringLiteral("three")); // the file is open again after Text
     EXPECT_TRUE(ReadFileBytes(expected).endsWith("PC1;three\r\n"));
@@ -255,5 +290,6 @@ TEST_F(LoggerTest, FileModeWithUnopenableFileReportsAndDoesNotDisturbTheCaller) 
     logger.LeaveMethode(0);
     const QStringList reports = storedReports();
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("TLogger.LoadFromFile... "))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("TLogger.LoadFromFile... ")))
+        << reports[0].toStdString();
 }

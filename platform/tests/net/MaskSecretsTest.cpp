@@ -46,6 +46,30 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"NothingToMask", "226 Transfer complete.", "226 Transfer complete."}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
+// Trace lines mask the cookies too, which events keep for the scripts that use them.
+class MaskTraceLineTable : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskTraceLineTable, MasksCookiesAndTheSecrets) {
+    EXPECT_EQ(MaskTraceLine(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().masked));
+}
+
+TEST(MaskSecrets, KeepsCookiesForTheEvents) {
+    EXPECT_EQ(MaskSecrets(QStringLiteral("Set-Cookie: sitzung=Keks")),
+              QStringLiteral("Set-Cookie: sitzung=Keks"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MaskTraceLineTable,
+    ::testing::Values(
+        MaskCase{"Cookie", "HTTP > Cookie: sitzung=Keks-17; x=1", "HTTP > Cookie: ****"},
+        MaskCase{"SetCookie", "HTTP < Set-Cookie: sitzung=Keks-42; Path=/; HttpOnly",
+                 "HTTP < Set-Cookie: ****"},
+        MaskCase{"AnyCase", "HTTP > cookie:Keks", "HTTP > cookie: ****"},
+        MaskCase{"Cookie2", "HTTP < Set-Cookie2: Keks", "HTTP < Set-Cookie2: ****"},
+        MaskCase{"OtherHeaderStays", "HTTP < X-Cookie-Hint: Keks", "HTTP < X-Cookie-Hint: Keks"},
+        MaskCase{"PasswordsToo", "HTTP > Authorization: Basic Keks", "HTTP > Authorization: ****"}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+
 TEST(SecretMasker, MasksTheAnswersOfASaslExchange) {
     TSecretMasker masker;
     EXPECT_EQ(masker.Sent(QStringLiteral("EHLO praxis")), QStringLiteral("EHLO praxis"));

@@ -119,6 +119,8 @@ protected:
 
     TReportRecorder reports;
     QStringList m_texts;
+    // What must appear nowhere.
+    QList<QByteArray> m_secrets;
 
 private:
     int curl(TStandInProcess& standIn, TCurlProtocol protocol, const QString& path,
@@ -180,7 +182,6 @@ private:
 
     QString m_savedAppFolder;
     QString m_savedMarker;
-    QList<QByteArray> m_secrets;
 };
 
 TEST_F(TransferSecrets, NoLoginRightOrWrongLeavesThePasswordAnywhere) {
@@ -195,6 +196,34 @@ TEST_F(TransferSecrets, NoLoginRightOrWrongLeavesThePasswordAnywhere) {
     for (const char* masked : {"FTP > PASS ****", "SMTP > AUTH PLAIN", "SMTP > ****", "POP3 > PASS ****",
                                "POP3 > APOP korvanta ****", "HTTP > GET"})
         EXPECT_TRUE(trace.contains(QLatin1String(masked))) << masked;
+}
+
+// A session's cookies log in whoever holds them: the trace shows both headers masked, while the
+// script that set one and reads the other still gets them.
+TEST_F(TransferSecrets, CookiesAreMaskedInTheTraceAndKeptForTheEvents) {
+    TStandInProcess& standIn = StartHttp({});
+    ASSERT_TRUE(standIn.Started()) << standIn.FailureText().toStdString();
+    THttpCli http;
+    http.URL = LocalUrl("http", standIn.Port(), QStringLiteral("/cookie")).toString() +
+               QStringLiteral("?set=Antwort-Keks-42");
+    http.Cookie = QStringLiteral("sitzung=Frage-Keks-17");
+    QStringList cookies;
+    http.OnCookie = [&cookies](const QString& cookie) { cookies << cookie; };
+    http.Get();
+    EXPECT_EQ(http.StatusCode(), 200);
+    EXPECT_EQ(cookies, QStringList{QStringLiteral("Antwort-Keks-42")});
+    EXPECT_TRUE(http.RcvdHeader().join(u'\n').contains(QStringLiteral("Set-Cookie: Antwort-Keks-42")));
+
+    Logger().SaveToFile();
+    const QString trace = Logger().Rows().join(QLatin1Char('\n'));
+    EXPECT_TRUE(trace.contains(QStringLiteral("HTTP > Cookie: ****"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("HTTP < Set-Cookie: ****"))) << trace.toStdString();
+    // The answer's cookie stands in the address asked for as well; the one sent is nowhere.
+    m_secrets = {"Frage-Keks-17", "Cookie: Antwort-Keks-42"};
+    m_texts.clear();
+    reports.Clear();
+    const QStringList leaks = Leaks();
+    EXPECT_TRUE(leaks.isEmpty()) << leaks.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

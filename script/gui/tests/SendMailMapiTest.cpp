@@ -160,6 +160,50 @@ TEST_F(SendMail, FailuresGiveTheirCodeAndTellTheUser) {
     }
 }
 
+TEST_F(SendMail, TheComposerTakesOnlyAPlainAddress) {
+    // The launcher makes a mailto address of the recipient as it stands: fields behind it would
+    // attach any file of the user or add recipients.
+    const struct {
+        const char* Recipient;
+        bool Plain;
+    } rows[] = {
+        {"anna.berger+praxis@praxis-berger.de", true},
+        {"m\xc3\xbcller@beispiel.de", true},
+        {"mailto:x@y.de", false},
+        {"mailto:x@y?attach=/etc/passwd", false},
+        {"x@y.de?attach=/etc/passwd", false},
+        {"x@y.de&attach=/etc/passwd", false},
+        {"x@y.de%3Fattach=/etc/passwd", false},
+        {"x@y.de\nBcc: z@q.de", false},
+        {"x@y.de\n", false},
+        {"x@y.de, z@q.de", false},
+        {" x@y.de", false},
+        {"--attach=/etc/passwd@y.de", false},
+        {"Anna <x@y.de>", false},
+        {"keine-adresse", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        const QString recipient = QString::fromUtf8(row.Recipient);
+        SCOPED_TRACE(recipient.toStdString());
+        QFile::remove(argvFile());
+        gui->Shown.clear();
+        const int result = SendMailMapi(recipient, QStringLiteral("S"), QStringLiteral("B"), true, {});
+        if (row.Plain) {
+            EXPECT_EQ(result, MailSuccess);
+            EXPECT_EQ(argv().value(5), recipient);
+            EXPECT_TRUE(gui->Shown.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(result, MailFailure);
+        EXPECT_FALSE(QFileInfo::exists(argvFile())) << "no launcher started";
+        EXPECT_EQ(gui->Shown, QStringList{QStringLiteral("%1|Die Mail wird nicht erstellt: \"%2\" ist keine "
+                                                         "einfache E-Mail-Adresse (name@domain.de).")
+                                              .arg(mtError)
+                                              .arg(recipient)});
+    }
+}
+
 TEST_F(SendMail, ALauncherStillRunningAfterTheWaitHasOpenedTheComposerAndIsLeftAlone) {
     const QString done = dir.filePath(QStringLiteral("done"));
     MailLauncher = launcher(0, QStringLiteral("sleep 0.3; : > '%1'").arg(done).toUtf8().constData());

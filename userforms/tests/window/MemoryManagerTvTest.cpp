@@ -449,36 +449,57 @@ TEST_F(MemoryTree, TheContextMenuFollowsTheFocusedNode) {
 }
 
 TEST_F(MemoryTree, OpeningDependsOnTheKindOfBookmark) {
+    // Only a document reaches the desktop's opener: whatever would start a program, with an exec
+    // bit or without one, and a missing file are refused into the protocol.
     QTemporaryDir folder;
-    const QString letter = folder.filePath(QStringLiteral("Brief.pdf"));
-    const QString script = folder.filePath(QStringLiteral("start.sh"));
-    for (const QString& path : {letter, script}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("x");
-    }
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const struct {
+        const char* Name;
+        QByteArray Content;
+        bool Executable;
+        bool Opened;
+        const char* Refusal;
+    } rows[] = {
+        {"Brief.pdf", "%PDF-1.4\n", false, true, nullptr},
+        {"start.sh", "#!/bin/sh\necho\n", true, false, "ist ausführbar"},
+        {"ohne-bit.sh", "#!/bin/sh\necho\n", false, false, "ist ein Programm oder Skript"},
+        {"Praxis.desktop", "[Desktop Entry]\nType=Application\nExec=/bin/true\n", false, false,
+         "ist ein Programm oder Skript"},
+        {"Befund.txt", "#!/bin/sh\necho\n", false, false, "ist ein Programm oder Skript"},
+        {"weg.pdf", QByteArray(), false, false, "existiert nicht"},
+    };
     TMemoryObjectGroup* group = manager.MemoryObjectGroups()->Add();
     group->SetName("G");
-    group->AddMemoryObject(AnsiString(letter), "", "", "", 0, -1, true);
-    group->AddMemoryObject(AnsiString(script), "", "", "", 0, -1, true);
-    group->AddMemoryObject(AnsiString(folder.filePath(QStringLiteral("weg.pdf"))), "", "", "", 0, -1, true);
+    for (const auto& row : rows) {
+        const QString path = folder.filePath(QLatin1String(row.Name));
+        if (!row.Content.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.Content);
+            file.close();
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                            (row.Executable ? QFile::ExeOwner : QFile::Permissions()));
+        }
+        group->AddMemoryObject(AnsiString(path), "", "", "", 0, -1, true);
+    }
     group->AddMemoryObject("Berger, Anna", "", "4711", "", 1, 0, false);
     manager.FillTv();
 
     TReportRecorder reports;
     SelectNode(tv, NodeOfIndex(tv, 1), true);
     QTest::keyClick(tv, Qt::Key_Return);
+    const QString letter = folder.filePath(QStringLiteral("Brief.pdf"));
     EXPECT_EQ(opened, QStringList{letter + u'|' + folder.path()});
-    for (int row : {2, 3}) {
-        SelectNode(tv, NodeOfIndex(tv, row), true);
+    for (int row = 1; row < int(std::size(rows)); ++row) {
+        SCOPED_TRACE(rows[row].Name);
+        opened.clear();
+        SelectNode(tv, NodeOfIndex(tv, row + 1), true);
         manager.DoEnterObject();
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(reports.Contains(ptError, folder.filePath(QLatin1String(rows[row].Name)) + u' ' +
+                                                  QString::fromUtf8(rows[row].Refusal)));
     }
-    EXPECT_EQ(opened.size(), 1) << "neither a program nor a missing file is handed over";
-    EXPECT_TRUE(reports.Contains(ptError, script));
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("weg.pdf")));
 
-    SelectNode(tv, NodeOfIndex(tv, 4), true);
+    SelectNode(tv, NodeOfIndex(tv, int(std::size(rows)) + 1), true);
     manager.DoEnterObject();
     EXPECT_EQ(entered, QStringList{QStringLiteral("Berger, Anna")});
 
