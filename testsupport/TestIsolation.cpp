@@ -6,6 +6,8 @@
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,7 @@ public:
 
     void OnTestSuiteStart(const ::testing::TestSuite&) override { m_suite = MarkGlobals(); }
     void OnTestSuiteEnd(const ::testing::TestSuite&) override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ShutdownGlobalsCreatedAfter(m_suite);
         renewProgramsManagers();
     }
@@ -83,7 +86,10 @@ public:
             m_restore.push_back(snapshot());
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        // The managers first: some of them still hold windows, pictures or hooks of the state below.
+        // Windows closed to be freed later go now, while the managers they reach are still there:
+        // left for a later test's event loop, one would take that test's dialog along as its child.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The managers next: some of them still hold windows, pictures or hooks of the state below.
         ShutdownGlobalsCreatedAfter(m_test);
         renewProgramsManagers();
         for (auto it = m_restore.rbegin(); it != m_restore.rend(); ++it)

@@ -7,11 +7,12 @@ namespace korvanta::test {
 // A test program runs its tests one after another in one process, where CTest gives each a
 // process of its own: what one test leaves in the process must not reach the next. Both test mains
 // install the restorer, which after each test
+//   - frees the objects the test left to be freed later (deleteLater, windows closed to be freed);
 //   - ends every program-wide manager (the accessor functions' GlobalSlot) that the test created
 //     where none was before (a manager it made again after a reset stays), and after each test
-//     suite those its set-up created, so the next one meets them new; the
-//     foundation's managers that the main started are made new as well (after the suite, when its
-//     set-up made managers of its own);
+//     suite those its set-up created, so the next one meets them new; the foundation's managers
+//     that the main started are made new as well (after the suite, when its set-up made managers
+//     of its own);
 //   - puts back the program's titles, folders and file names (runtime/ApplicationUtils.h, and the
 //     store's folders of Defines.h) and the report filters; the folders' placeholders lie in a
 //     temporary folder of the test program's own, not below the file system's root;

@@ -5,14 +5,17 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // What a test may change in the application object: its fonts, palette and style sheet, the
-// override cursors, and answers to modal windows that never showed (they hold the test's locals).
+// override cursors, the keys held, and answers to modal windows that never showed (they hold the
+// test's locals).
 std::function<void()> snapshotApplication() {
     const QFont font = QApplication::font();
     const QPalette palette = QApplication::palette();
@@ -28,6 +31,13 @@ std::function<void()> snapshotApplication() {
             QApplication::setPalette(palette);
         if (QApplication::font() != font)
             QApplication::setFont(font);
+        // The application keeps the modifiers of the last key or mouse event it was given: after a
+        // test's click with Ctrl held the next test would find Ctrl down. A key let go with none
+        // held sets them back.
+        if (QGuiApplication::keyboardModifiers() != Qt::NoModifier) {
+            QWidget receiver;
+            QTest::keyRelease(&receiver, Qt::Key_Control);
+        }
     };
 }
 
