@@ -8,6 +8,7 @@
 #include "DialogManager.h"
 #include "DirectoryWatch.h"
 #include "DropTargetInfo.h"
+#include "HandedOverCall.h"
 #include "OptionsUtils.h"
 #include "SQLiteAccess.h"
 #include "TVJobs.h"
@@ -67,17 +68,9 @@ void TfrmKorvantaClientMain::WMCopyData(const QString& Text) {
     // its answer (1) once this returned.
     clientCallsReport(ptDebug, QStringLiteral("WMCopyData = ") + Text);
     try {
-        TStartHandler& handler = StartHandler();
-        // Even an empty text empties the call: the last call's file must not be read again.
-        handler.SplitStartparameter(Text);
-        // The name comes from another process and the import deletes the file it names.
-        if (TBDTAppManager::CallFilePath(handler.GDTDateiname()).isEmpty()) {
-            clientCallsReport(ptError, QStringLiteral("WMCopyData... GDT-Importdatei ") +
-                                           handler.GDTDateiname() + QStringLiteral(" ist ungültig!"));
-        } else {
+        if (TakeHandedOverCall(Text)) {
             KorvantaFormHelper().CloseAllUserForms();
             TDBEngineBracket bracket(DBEngine());
-            handler.SetStartparameter(Text);
             importCall();
             showCallPick();
         }

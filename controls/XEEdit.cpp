@@ -2,6 +2,8 @@
 
 #include "text/BaseUtils.h"
 
+#include <QEvent>
+
 namespace korvanta {
 
 void SetFramedEditMargins(TCustomEdit& Edit, int Extra) {

@@ -1,8 +1,11 @@
 // Read confirmations of exchanged forms as the network hands them over: the input's first line is
 // the confirmation id, the rest the confirmation's XML. The form helper stamps the sent document and
-// the forms holding that id, in a store of its own with two sent documents and a patient's two
-// forms (one loaded, both stored). Nothing may crash or hang; only what holds the id of the input
-// is stamped, and no row of the store goes.
+// the forms holding that id, in a store of its own with two sent documents ("C1", "C2") and four
+// stored forms of a patient: form 1 of template "F1" is loaded (transfers "OTHER" and "C1"), the
+// others are stored only: two of template "F2" (transfers "OTHER2" and "C2"; "C3") and one of
+// template "F3" ("C2"). Nothing may crash or hang. Afterwards no row of the store has gone, every
+// form's file still loads, only transfers and documents that hold the input's id are stamped, and a
+// form stored only is stamped only when no loaded form holds the id, and then one form at most.
 #include "DBEngine.h"
 #include "Defines.h"
 #include "MandantenUtils.h"
@@ -17,6 +20,8 @@
 #include "runtime/ProtocolManager.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -57,6 +62,31 @@ QStringList confirmationFuzzerRows(const char* Sql) {
     return rows;
 }
 
+// The forms' files as stored at the start, put back after every input.
+QMap<QString, QByteArray>& confirmationFuzzerFiles() {
+    static QMap<QString, QByteArray> files;
+    return files;
+}
+
+int& confirmationFuzzerPatient() {
+    static int inc = 0;
+    return inc;
+}
+
+// The number of Form's transfers that are stamped; a stamped one that does not hold Id traps.
+int confirmationFuzzerStamps(const TKorvantaForm& Form, const AnsiString& Id) {
+    int stamped = 0;
+    const TKorvantaFormTransfers& transfers = *Form.KorvantaFormTransfers();
+    for (int t = 0; t < transfers.Count(); ++t) {
+        if (transfers.GetItem(t)->ConfirmedAt() == 0)
+            continue;
+        if (transfers.GetItem(t)->ConfirmationID() != Id)
+            __builtin_trap();
+        ++stamped;
+    }
+    return stamped;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -80,6 +110,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     patient.SetVorname("Erika");
     if (!DBEngine().AddPatient(&patient))
         __builtin_trap();
+    confirmationFuzzerPatient() = patient.DBInc();
     for (const char* id : {"C1", "C2"}) {
         TTransferDocument document;
         document.SetDocumentKorvantaID(AnsiString("DOC-") + AnsiString(id));
@@ -87,17 +118,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         if (!DBEngine().AddOutputDocument(&document))
             __builtin_trap();
     }
+    const struct {
+        const char* FormID;
+        std::initializer_list<const char*> Confirmations;
+    } forms[] = {{"F1", {"OTHER", "C1"}}, {"F2", {"OTHER2", "C2"}}, {"F2", {"C3"}}, {"F3", {"C2"}}};
     TKorvantaForms& loaded = *KorvantaFormManager().PatientForms();
-    for (const char* id : {"C1", "C2"}) {
+    for (const auto& stored : forms) {
         TKorvantaForm* form = loaded.Add();
-        form->SetName(AnsiString("Befund ") + AnsiString(id));
-        form->KorvantaFormTransfers()->Add()->SetConfirmationID(AnsiString("OTHER"));
-        form->KorvantaFormTransfers()->Add()->SetConfirmationID(AnsiString(id));
+        form->SetName(AnsiString("Befund ") + AnsiString(stored.FormID));
+        form->SetFormID(AnsiString(stored.FormID));
+        for (const char* id : stored.Confirmations)
+            form->KorvantaFormTransfers()->Add()->SetConfirmationID(AnsiString(id));
         if (!DBEngine().AddUserForm(patient.DBInc(), form))
             __builtin_trap();
     }
-    // The second form is stored only.
-    loaded.Delete(1);
+    // Only the first form is loaded; the others are stored only.
+    while (loaded.Count() > 1)
+        loaded.Delete(1);
+    for (QDirIterator it(UserFormsFolder, QDir::Files); it.hasNext();) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            __builtin_trap();
+        confirmationFuzzerFiles().insert(file.fileName(), file.readAll());
+    }
+    if (confirmationFuzzerFiles().size() != 4)
+        __builtin_trap();
     return 0;
 }
 
@@ -110,21 +155,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const AnsiString id = AnsiString::fromBytes(bytes.left(lineEnd < 0 ? 0 : lineEnd));
     KorvantaFormHelper().OnImportConfirmation(nullptr, id, lineEnd < 0 ? bytes : bytes.mid(lineEnd + 1));
 
-    const TKorvantaForms& loaded = *KorvantaFormManager().PatientForms();
-    for (int i = 0; i < loaded.Count(); ++i) {
-        TKorvantaFormTransfers& transfers = *loaded.GetItem(i)->KorvantaFormTransfers();
-        for (int t = 0; t < transfers.Count(); ++t) {
-            if (transfers.GetItem(t)->ConfirmedAt() != 0 && transfers.GetItem(t)->ConfirmationID() != id)
-                __builtin_trap();
-            transfers.GetItem(t)->SetConfirmedAt(0);
-        }
-    }
+    // The sent documents: both rows there, only the id's stamped.
     if (confirmationFuzzerRows("Select count(*) from OutputDocuments") != QStringList{QStringLiteral("2")})
         __builtin_trap();
     for (const QString& confirmed :
          confirmationFuzzerRows("Select ConfirmationID from OutputDocuments where ConfirmedAt <> 0"))
         if (confirmed != id.toQString())
             __builtin_trap();
+
+    // The loaded form, and every stored form as its file reads now.
+    const TKorvantaForms& loaded = *KorvantaFormManager().PatientForms();
+    const int loadedStamps = confirmationFuzzerStamps(*loaded.GetItem(0), id);
+    TKorvantaForms stored;
+    {
+        TDBEngineBracket bracket(DBEngine());
+        if (!DBEngine().ReadUserForms(confirmationFuzzerPatient(), &stored) || stored.Count() != 4)
+            __builtin_trap();
+    }
+    int storedOnlyStamped = 0;
+    for (int i = 0; i < stored.Count(); ++i) {
+        const TKorvantaForm& form = *stored.GetItem(i);
+        const int stamps = confirmationFuzzerStamps(form, id);
+        if (form.KorvantaID() == loaded.GetItem(0)->KorvantaID()) {
+            if (stamps != loadedStamps)
+                __builtin_trap();
+        } else {
+            storedOnlyStamped += stamps;
+        }
+    }
+    const bool loadedHoldsId = id == AnsiString("OTHER") || id == AnsiString("C1");
+    if (storedOnlyStamped > (loadedHoldsId ? 0 : 1))
+        __builtin_trap();
+
+    // The next input meets the store as it was.
     confirmationFuzzerRows("Update OutputDocuments set ConfirmedAt = 0");
+    TKorvantaFormTransfers& transfers = *loaded.GetItem(0)->KorvantaFormTransfers();
+    for (int t = 0; t < transfers.Count(); ++t)
+        transfers.GetItem(t)->SetConfirmedAt(0);
+    for (auto it = confirmationFuzzerFiles().cbegin(); it != confirmationFuzzerFiles().cend(); ++it) {
+        QFile file(it.key());
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size())
+            __builtin_trap();
+    }
     return 0;
 }

@@ -23,6 +23,8 @@ inline const QString& FuzzDataTree() {
     static const QString program = [] {
         const QString home = folder.filePath(QStringLiteral("home"));
         QDir().mkpath(home);
+        // The user's own run-time folder, as the system gives it.
+        QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             qputenv(variable, QFile::encodeName(home));
         const QString root = folder.filePath(QStringLiteral("program"));

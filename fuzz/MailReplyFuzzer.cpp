@@ -1,10 +1,18 @@
 // What mail and FTP servers answer, through the clients' own reply handling: a server on loopback,
 // in a thread of its own, plays the input's replies to a POP3, an SMTP or an FTP client (byte 0
-// picks it) that goes through its usual session. The rest of the input holds the server's replies,
-// separated by NUL bytes: the first is the greeting, each further one answers the next line the
-// client sends; with no reply left, or after one that does not end a line, the server closes. The
-// FTP client asks only what the control connection answers (no data connection to whatever port a
-// reply names). Nothing may crash or hang; the clients fail with their own errors.
+// picks it) that goes through its usual session: POP3 login, STAT, LIST, CAPA, RETR and DELE of the
+// first two messages, TOP, QUIT; SMTP login, EHLO, MAIL, RCPT, DATA with the message, QUIT. The
+// rest of the input holds the server's replies, separated by NUL bytes: the first is the greeting,
+// each further one answers the next line the client sends (the lines of a message after a "354"
+// reply up to its lone "." count as one); with no reply left, or after one that does not end a
+// line, the server closes. The FTP client asks only what the control connection answers (no data
+// connection to whatever port a reply names). A reply the client still waits for when none comes is
+// given up after 100 ms, and a client that stays silent after a reply for as long is closed (the
+// harness's times, not the clients'). Nothing may crash or hang; the clients fail with their own
+// errors.
+//
+// KORVANTA_FUZZ_TRACE=1 writes each line the client sends and each reply to stderr, for writing
+// seeds that follow the clients' dialogue.
 #include "net/FtpClient.h"
 #include "objects/IdMessage.h"
 #include "objects/IdPOP3.h"
@@ -20,14 +28,19 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 using namespace korvanta;
+
+// How long the client waits for a reply that does not come, and the server for a line.
+constexpr int mailReplyFuzzerWaitMs = 100;
 
 // Plays the replies of one input to each connection, in a thread of its own: the mail clients
 // block in their transfers and the server answers meanwhile.
@@ -51,6 +64,11 @@ public:
     }
 
 private:
+    static bool trace() {
+        static const bool on = qEnvironmentVariableIsSet("KORVANTA_FUZZ_TRACE");
+        return on;
+    }
+
     void serve(QTcpSocket* Socket) {
         const auto replies = [this] {
             const QMutexLocker lock(&FMutex);
@@ -58,20 +76,38 @@ private:
         }();
         auto next = std::make_shared<int>(0);
         auto pending = std::make_shared<QByteArray>();
-        const auto answer = [Socket, replies, next] {
+        // After an SMTP "354" the message's lines up to its lone "." are answered once, at the ".".
+        auto inMessage = std::make_shared<bool>(false);
+        // A client that stays silent after a reply waits for more of it, which does not come.
+        auto* silence = new QTimer(Socket);
+        silence->setSingleShot(true);
+        silence->setInterval(mailReplyFuzzerWaitMs);
+        connect(silence, &QTimer::timeout, Socket, [Socket] { Socket->disconnectFromHost(); });
+        const auto answer = [Socket, replies, next, inMessage, silence] {
             if (*next >= replies->size()) {
                 Socket->disconnectFromHost();
                 return;
             }
             const QByteArray& reply = (*replies)[(*next)++];
+            if (trace())
+                std::fprintf(stderr, "< %s\n", reply.trimmed().constData());
             Socket->write(reply);
+            *inMessage = reply.startsWith("354");
             if (!reply.endsWith('\n'))
                 Socket->disconnectFromHost();
+            else
+                silence->start();
         };
-        connect(Socket, &QTcpSocket::readyRead, Socket, [Socket, pending, answer] {
+        connect(Socket, &QTcpSocket::readyRead, Socket, [Socket, pending, answer, inMessage, silence] {
+            silence->stop();
             *pending += Socket->readAll();
             for (qsizetype end; (end = pending->indexOf('\n')) >= 0;) {
+                const QByteArray line = pending->left(end + 1);
                 pending->remove(0, end + 1);
+                if (trace() && !*inMessage)
+                    std::fprintf(stderr, "> %s\n", line.trimmed().constData());
+                if (*inMessage && line != ".\r\n" && line != ".\n")
+                    continue;
                 answer();
             }
         });
@@ -104,9 +140,9 @@ void mailReplyFuzzerPop3() {
     pop.Port = mailReplyFuzzerServer().Port();
     pop.UserName = QStringLiteral("praxis");
     pop.Password = QStringLiteral("geheim");
-    // A reply the client waits past is answered by nothing more: it waits only so long.
-    pop.ConnectTimeout = 500;
-    pop.ReadTimeout = 500;
+    // A reply the client waits for when none comes: it waits only so long here.
+    pop.ConnectTimeout = 2000;
+    pop.ReadTimeout = mailReplyFuzzerWaitMs;
     try {
         pop.Connect();
         const int count = pop.CheckMessages();
@@ -131,8 +167,8 @@ void mailReplyFuzzerSmtp() {
     smtp.Port = mailReplyFuzzerServer().Port();
     smtp.UserName = QStringLiteral("praxis");
     smtp.Password = QStringLiteral("geheim");
-    smtp.ConnectTimeout = 500;
-    smtp.ReadTimeout = 500;
+    smtp.ConnectTimeout = 2000;
+    smtp.ReadTimeout = mailReplyFuzzerWaitMs;
     try {
         smtp.Connect();
         (void)smtp.Capabilities();
@@ -153,7 +189,7 @@ void mailReplyFuzzerFtp() {
     ftp.Port = QString::number(mailReplyFuzzerServer().Port());
     ftp.UserName = QStringLiteral("praxis");
     ftp.Password = QStringLiteral("geheim");
-    ftp.Timeout = 2;
+    ftp.Timeout = 1;
     ftp.HostDirName = QStringLiteral("befunde");
     ftp.HostFileName = QStringLiteral("a.txt");
     for (TFtpRequest request : {ftpConnectAsync, ftpPwdAsync, ftpCwdAsync, ftpSizeAsync, ftpMdtmAsync, ftpSystAsync,

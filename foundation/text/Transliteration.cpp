@@ -1,5 +1,6 @@
 #include "text/Transliteration.h"
 
+#include <QList>
 #include <QMutex>
 
 #include <unicode/translit.h>

@@ -304,7 +304,16 @@ bool TCurlSession::configure(const TSetup& setup) {
     m_downloadInMemory = m_hasDownload && m_downloadHeldInMemory;
     m_maxInMemory = TransferSettings().MaxInMemoryBytes();
 
-    curl_easy_reset(m_easy);
+    if (m_protocol == TCurlProtocol::Http) {
+        // libcurl 7.88 keeps a pointer to the last header of the previous answer past its reset,
+        // and a first header line that begins with a blank (a folded line) is appended to that
+        // freed header: every HTTP request gets a handle of its own. The connections stay in the
+        // session's share.
+        curl_easy_cleanup(m_easy);
+        m_easy = curl_easy_init();
+    } else {
+        curl_easy_reset(m_easy);
+    }
     m_errorBuffer[0] = 0;
     const int connectMs = m_connectTimeoutMs > 0 ? m_connectTimeoutMs : TransferSettings().ConnectTimeoutMs();
     const int idleMs = m_idleTimeoutMs > 0 ? m_idleTimeoutMs : TransferSettings().IdleTimeoutMs();

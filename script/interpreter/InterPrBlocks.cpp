@@ -34,18 +34,27 @@ bool scanBlockToEnd(TInterPr& I, TKeyword Open, TKeyword Close,
     return false;
 }
 
-// The position the scanner was called at; put back when the scan ends, also by an error.
+// The position the scanner was called at (right behind the keyword), put back when the scan ends;
+// and the block's start behind the blanks that follow it, where an error leaves the position, so
+// the host reports the unclosed block where its recorded start is.
 struct TBlockScanStart {
     TInterPr& I;
     int S;
     int Z;
-    explicit TBlockScanStart(TInterPr& I) : I(I), S(I.S), Z(I.Z) {}
+    int BlockS = 0;
+    int BlockZ = 0;
+    explicit TBlockScanStart(TInterPr& I) : I(I), S(I.S), Z(I.Z) {
+        InterPrSkipBlanks(I);
+        BlockS = I.S;
+        BlockZ = I.Z;
+    }
     void Restore() const {
         I.S = S;
         I.Z = Z;
     }
     [[noreturn]] void Fail(const EInterRun& Error) const {
-        Restore();
+        I.S = BlockS;
+        I.Z = BlockZ;
         throw Error;
     }
 };
@@ -76,10 +85,9 @@ namespace {
 // when the source ends first.
 TIfRecord scanPlainBlock(TInterPr& I, const TBlockScanStart& Start, TKeyword Open, TKeyword Close,
                          const std::function<EInterRun()>& Failure) {
-    InterPrSkipBlanks(I);
     TIfRecord record;
-    record.StartLine = I.Z;
-    record.StartColumn = I.S;
+    record.StartLine = Start.BlockZ;
+    record.StartColumn = Start.BlockS;
     if (!scanBlockToEnd(I, Open, Close))
         Start.Fail(Failure());
     record.EndLine = I.Z;
@@ -113,10 +121,9 @@ void InterPrScanElse(TInterPr& I) {
 
 void InterPrScanSelectCase(TInterPr& I) {
     const TBlockScanStart start(I);
-    InterPrSkipBlanks(I);
     TCase record;
-    record.Za = I.Z;
-    record.Sa = I.S;
+    record.Za = start.BlockZ;
+    record.Sa = start.BlockS;
     const bool closed =
         scanBlockToEnd(I, TKeyword::kw_selectcase, TKeyword::kw_endcase, [&](const QString& Word, int Level) {
             if (Level == 1 && IsKeyword(Word, TKeyword::kw_case)) {
@@ -137,9 +144,8 @@ void InterPrScanWhile(TInterPr& I) {
     TWhileRecord record;
     record.WhileLine = I.BeforeWordZ;
     record.WhileColumn = I.BeforeWordS;
-    InterPrSkipBlanks(I);
-    record.ConditionLine = I.Z;
-    record.ConditionColumn = I.S;
+    record.ConditionLine = start.BlockZ;
+    record.ConditionColumn = start.BlockS;
     if (!scanBlockToEnd(I, TKeyword::kw_while, TKeyword::kw_wend))
         start.Fail(EInterRun::Literal(GetUserCommand(KeywordName(TKeyword::kw_wend)) +
                                       QStringLiteral(" erwartet!")));
@@ -152,10 +158,9 @@ void InterPrScanWhile(TInterPr& I) {
 
 void InterPrScanTry(TInterPr& I) {
     const TBlockScanStart start(I);
-    InterPrSkipBlanks(I);
     auto record = std::make_unique<TTryRecord>();
-    record->StartLine = I.Z;
-    record->StartColumn = I.S;
+    record->StartLine = start.BlockZ;
+    record->StartColumn = start.BlockS;
     const bool closed =
         scanBlockToEnd(I, TKeyword::kw_try, TKeyword::kw_endtry, [&](const QString& Word, int) {
             if (IsKeyword(Word, TKeyword::kw_except)) {

@@ -127,16 +127,16 @@ QObject* controlParserFindComponent(QObject* Window, const QString& Name) {
     ControlParserUnknownWord(Word.isEmpty() && Ref ? Ref->Prop : Word);
 }
 
-// Whether the operation in progress reads the member; a read's arguments may run a statement in
-// a function, which writes.
-bool g_controlParserReading = false;
+// Whether the operation in progress reads a member of a web browser; a read's arguments may run a
+// statement in a function, which writes.
+bool g_controlParserReadingBrowser = false;
 
 class TControlParserAccess {
 public:
-    explicit TControlParserAccess(bool Reading) : m_before(g_controlParserReading) {
-        g_controlParserReading = Reading;
+    explicit TControlParserAccess(bool ReadingBrowser) : m_before(g_controlParserReadingBrowser) {
+        g_controlParserReadingBrowser = ReadingBrowser;
     }
-    ~TControlParserAccess() { g_controlParserReading = m_before; }
+    ~TControlParserAccess() { g_controlParserReadingBrowser = m_before; }
     TControlParserAccess(const TControlParserAccess&) = delete;
     TControlParserAccess& operator=(const TControlParserAccess&) = delete;
 
@@ -322,7 +322,7 @@ bool controlParserTakesScriptFocus(const QObject* C) {
 } // namespace
 
 void ControlParserUnknownWord(const QString& Word) {
-    throw EInterRun(g_controlParserReading ? 115 : 35, {Word});
+    throw EInterRun(g_controlParserReadingBrowser ? 115 : 35, {Word});
 }
 
 void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Ref, TInterPr& Interpreter) {
@@ -350,12 +350,12 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
 void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const TNotifyEvent& MenuClick,
                                  TFuncTyp& ResultType, bool& Exists, TUserForm* Form, const QString& Word,
                                  const QString& Name) {
-    const TControlParserAccess access(true);
     Exists = false;
     QObject* control = controlParserFindComponent(Window, Name);
     const TControlParserKindRow* kind = control ? controlParserKindOf(control) : nullptr;
     if (!kind)
         return;
+    const TControlParserAccess access(control->inherits("korvanta::TWebBrowserEx"));
     if (GetTvProperty(control, Interpreter, Word, ResultType) ||
         GetChartProperty(control, Interpreter, Word, ResultType) ||
         TControlKindWords::Get(kind->ClassName, control, Interpreter, Word, ResultType, Form, MenuClick) ||

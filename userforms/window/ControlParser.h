@@ -20,7 +20,8 @@ class QObject;
 // the words every control shares and its published properties (PropManagerEx's classification,
 // enumerations and sets by name), then the control-font words. A control of a kind without member
 // table (a paint box, an image list) raises InterRun 37 in the existence test and is passed over
-// when read. An unknown word of a known control raises InterRun 35 (115 when it is read).
+// when read. An unknown word of a known control raises InterRun 35 on every side; reading a web
+// browser's member that the browser does not read raises 115.
 //
 //   Window callbacks:   TControlParser::PropertyExists(window, exists, ref, interpreter);   // statement
 //                       TControlParser::SetProperty(interpreter, form, click, calc, ref);
@@ -141,8 +142,8 @@ public:
     static bool ReturnBoolean(TInterPr& Interpreter, bool Value, TFuncTyp& ResultType);
 };
 
-// An unknown member word: InterRun 35 in a statement (the member cannot be written), 115 while
-// the word is read in an expression (GetProperty), whichever of the three operations raises it.
+// An unknown member word: InterRun 35, whichever of the three operations raises it; 115 while a
+// member of a web browser is read (GetProperty), which reads its address only.
 [[noreturn]] void ControlParserUnknownWord(const QString& Word);
 
 } // namespace userforms

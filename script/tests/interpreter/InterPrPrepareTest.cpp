@@ -213,14 +213,16 @@ TEST_F(PreparePass, ErrorsLeaveThePositionWhereTheHostReportsIt) {
     for (int i = 1; i <= 20; ++i)
         params20 += QStringLiteral("p%1, ").arg(i);
     const TPrepareErrorRow rows[] = {
-        {"if without endif: at the block's start", "x = 1\n  if a = 1\n  x = 2", 52,
-         QStringLiteral("endif fehlt!"), 1, 5},
+        {"if without endif: at the block's start behind its blanks", "x = 1\n  if   a = 1\n  x = 2", 52,
+         QStringLiteral("endif fehlt!"), 1, 8},
+        {"if without endif and a comment behind it: on the next line", "if | Bedingung folgt\n   a = 1", 52,
+         QStringLiteral("endif fehlt!"), 1, 4},
         {"an endif inside a text literal counts", "if a = 1\n x = \" endif \"\nendif", 0, {}, 0, 0},
-        {"else without endelse", "else\n x", 0, QStringLiteral("endelse erwartet!"), 0, 5},
-        {"while without wend", "while a\n x", 0, QStringLiteral("wend erwartet!"), 0, 6},
-        {"selectcase without endcase", "selectcase a\ncase 1", 52, QStringLiteral("endcase fehlt!"), 0, 11},
-        {"try without endtry", "try\n x\nexcept", 52, QStringLiteral("endtry fehlt!"), 0, 4},
-        {"try without except", "try\n x\nendtry", 52, QStringLiteral("except fehlt!"), 0, 4},
+        {"else without endelse: behind the line end", "else\n x", 0, QStringLiteral("endelse erwartet!"), 1, 2},
+        {"while without wend: at its condition", "while a\n x", 0, QStringLiteral("wend erwartet!"), 0, 7},
+        {"selectcase without endcase", "selectcase a\ncase 1", 52, QStringLiteral("endcase fehlt!"), 0, 12},
+        {"try without endtry", "try\n x\nexcept", 52, QStringLiteral("endtry fehlt!"), 1, 2},
+        {"try without except", "try\n x\nendtry", 52, QStringLiteral("except fehlt!"), 1, 2},
         {"a procedure declared twice", "procedure A\nendprocedure\nprocedure a\nendprocedure", 54,
          QStringLiteral("Die Prozedur a ist bereits deklariert!"), 2, 12},
         {"a function declared twice", "function F(): integer\nendfunction\nfunction F(): string\nendfunction",

@@ -291,8 +291,8 @@ TEST_F(ControlParserChartTest, TheWordTablesAgreeWithTheReadAndWriteHandlers) {
             Run(QStringLiteral("%1 = Chart1.%2%3").arg(QLatin1String(global), path, QLatin1String(w.ReadArgs)));
         if (w.Readable)
             EXPECT_EQ(read.Number(), 0) << w.Path << " read: " << read.Message().toStdString();
-        else // a word that cannot be read says so in the read text
-            EXPECT_EQ(read.Number(), 115) << w.Path << " is not read";
+        else // a word that cannot be read is an unknown member when read
+            EXPECT_EQ(read.Number(), 35) << w.Path << " is not read";
 
         resetChart();
         const QString sample = w.Typ == vtText ? QStringLiteral(" = 'x'")

@@ -290,7 +290,7 @@ TEST_F(ControlParserKindWordsTest, KindsWithTheirLeadingWordsAndTheSharedRoute) 
     RunClean(QStringLiteral("Splitter1.COLOR = 65280"));
     EXPECT_EQ(AsControl(Control("Splitter1"))->Color(), TColor(65280));
     EXPECT_EQ(Run(QStringLiteral("Splitter1.FONTCOLOR = 1")).Number(), 35);
-    EXPECT_EQ(Run(QStringLiteral("n = Splitter1.FONTCOLOR")).Number(), 115);
+    EXPECT_EQ(Run(QStringLiteral("n = Splitter1.FONTCOLOR")).Number(), 35);
 
     EXPECT_EQ(Run(QStringLiteral("Picker1.DATE = '31.02.2020'")).Message(),
               QStringLiteral("'31.02.2020' ist kein gültiges Datum"));

@@ -99,12 +99,12 @@ TEST_F(ControlParserTest, Failures) {
         int Number;
         QString Message;
     } cases[] = {
-        // A Unicode-string property is written, never read; a read names the member as not
-        // readable, a statement as not writable.
-        {"s = Edit1.HINT", 115, {}},
-        {"s = Edit1.NOSUCHWORD", 115, {}},
-        {"Edit1.NOSUCHWORD = 1", 35, {}},
-        {"n = Image1.IMAGE.PICTURE.BITMAP.CANVAS.HANDLE", 115, {}},
+        // A Unicode-string property is written, never read: a read raises the unknown-member error,
+        // as an unknown word does on either side.
+        {"s = Edit1.HINT", 35, {}},
+        {"s = Edit1.FARBE", 35, {}},
+        {"Edit1.FARBE = 1", 35, {}},
+        {"n = Image1.IMAGE.PICTURE.BITMAP.CANVAS.HANDLE", 35, {}},
         // A paint box has no members in a statement; in an expression it is no name the form knows.
         {"PaintBox1.LEFT = 3", 37, {}},
         {"ImageList1.LEFT = 3", 37, {}},

@@ -143,7 +143,7 @@ TEST_F(ControlParserTvTest, PathsWithoutBracketsOrWithUnknownWordsRaise) {
         {"N = Tv1.CELL + 1", 32},
         {"Tv1.CELL = 1", 32},
         {"N = Tv1.ROW", 32},
-        {"N = Tv1.CELL(0, 0).GIBTESNICHT", 115},
+        {"N = Tv1.CELL(0, 0).GIBTESNICHT", 35},
         {"Tv1.CELL(0, 0).ASBOOLEAN = true", 35},
         {"Tv1.ROWS.GIBTESNICHT", 35},
         {"Tv1.HEADER.COLUMNS(0).GIBTESNICHT = 1", 35},
