@@ -70,6 +70,27 @@ function(korvanta_add_tests folder)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  korvanta_add_whole_test(${target})
+endfunction()
+
+# korvanta_add_whole_test(<test executable> [SERIAL] [COMMAND ...])
+# The whole program once more as one CTest entry (<target>_whole, label "whole"), all its tests in
+# one process as a developer runs it: a test that depends on what another left behind, or leaves
+# something that breaks the next, fails there, where the per-test entries each run in a process of
+# their own. The entries start first (their cost), so the longest runs do not end the test run
+# late. COMMAND runs it another way (on a display); SERIAL keeps it from running beside others, as
+# the program's own entries do.
+function(korvanta_add_whole_test target)
+  cmake_parse_arguments(ARG "SERIAL" "" "COMMAND" ${ARGN})
+  if(NOT ARG_COMMAND)
+    set(ARG_COMMAND $<TARGET_FILE:${target}>)
+  endif()
+  add_test(NAME ${target}_whole COMMAND ${ARG_COMMAND})
+  set_tests_properties(${target}_whole PROPERTIES LABELS whole COST 10000 TIMEOUT 1500
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen" SKIP_RETURN_CODE 77)
+  if(ARG_SERIAL)
+    set_tests_properties(${target}_whole PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # korvanta_ship_files(<name> <dependent> <folder> <file> ...)

@@ -277,12 +277,15 @@ TEST_F(LanguageFolder, ALanguageReadsAWordFile) {
     EXPECT_FALSE(french.LoadFromFile(folder + QStringLiteral("/missing.txt")));
 }
 
-using LoadLanguageDeathTest = LanguageFolder;
-
-TEST_F(LoadLanguageDeathTest, NoWordsAtAllEndsTheProgramWithAMessageAndFailure) {
+TEST(LoadLanguageDeathTest, NoWordsAtAllEndsTheProgramWithAMessageAndFailure) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(LoadLanguage(nullptr, folder, QStringLiteral("InterRun")), ::testing::ExitedWithCode(1),
-                "Wortliste \"InterRun\" konnte nicht geladen werden.*InterRun.Lan");
+    // The folder belongs to the process that ends: a static goes with its end, a local would stay.
+    EXPECT_EXIT(
+        {
+            static QTemporaryDir dir;
+            LoadLanguage(nullptr, dir.path() + QStringLiteral("/Languages"), QStringLiteral("InterRun"));
+        },
+        ::testing::ExitedWithCode(1), "Wortliste \"InterRun\" konnte nicht geladen werden.*InterRun.Lan");
 }
 
 } // namespace

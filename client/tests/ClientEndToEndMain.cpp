@@ -4,6 +4,9 @@
 // a temporary folder (the client program, the word lists, the script keywords and the pictures of
 // the build, and this executable), gives the process a home, XDG folders and a run-time folder
 // there, and runs itself again from that folder; the second run removes the folder at its end.
+// Each test finds the folders as they were laid out: what a test's client wrote there goes when it
+// has ended.
+#include "TestIsolation.h"
 #include "runtime/Globals.h"
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,33 @@ QString layOutProgramFolder() {
     return root;
 }
 
+// Every file and folder below Root.
+QSet<QString> entriesBelow(const QString& Root) {
+    QSet<QString> entries;
+    QDirIterator it(Root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.insert(it.next());
+    return entries;
+}
+
+// Removes what lies in Folder and is not one of Kept, and what is not kept below kept folders.
+void removeAllBut(const QString& Folder, const QSet<QString>& Kept) {
+    const QFileInfoList entries =
+        QDir(Folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.filePath();
+        if (!Kept.contains(path)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        } else if (entry.isDir() && !entry.isSymLink()) {
+            removeAllBut(path, Kept);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +131,12 @@ int main(int argc, char** argv) {
     // The web engine's sandbox is the client's start's business (the tests may run as root).
     QApplication app(argc, argv);
     korvanta::StartFoundationGlobals();
+    korvanta::test::InstallTestIsolation();
+    const QString root = qEnvironmentVariable(RootVariable);
+    const QSet<QString> laidOut = entriesBelow(root);
+    korvanta::test::RestoreAfterEachTest([root, laidOut] {
+        return std::function<void()>([root, laidOut] { removeAllBut(root, laidOut); });
+    });
     const int result = RUN_ALL_TESTS();
     korvanta::ShutdownGlobals();
     QDir(qEnvironmentVariable(RootVariable)).removeRecursively();

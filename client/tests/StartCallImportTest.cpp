@@ -159,8 +159,7 @@ TEST_F(StartCallImport, AStartWhoseFindingsWereHandedOverBeforeShowsThemInThePre
     EXPECT_TRUE(output.contains(QStringLiteral("imported:preview=1"))) << output.toStdString();
 }
 
-// Disabled: the answered receiver dialog queues no output document in this start yet.
-TEST_F(StartCallImport, DISABLED_AStartWithBefundversandSendsTheNewestDocumentThroughTheHub) {
+TEST_F(StartCallImport, AStartWithBefundversandSendsTheNewestDocumentThroughTheHub) {
     const QString older = path("DocImport/aelter.pdf");
     const QString newer = path("DocImport/neuer.pdf");
     WriteFileBytes(older, "%PDF-1.4 aelter");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace korvanta {
 
@@ -67,5 +69,19 @@ void StartFoundationGlobals();
 
 // Destroys every manager created so far, newest first.
 void ShutdownGlobals();
+
+// For test programs, which run many tests in one process: a mark of the managers that exist now,
+// and the end of every manager created after it whose accessor had none at the mark (newest first,
+// as ShutdownGlobals), so that the next test meets each of them new, as in a process of its own.
+// A manager that was there at the mark and was made again since (a test that resets one and loads
+// it as it was) stays.
+struct GlobalsMark {
+    std::uint64_t Serial = 0;
+    std::vector<const detail::GlobalSlotBase*> Alive;
+};
+GlobalsMark MarkGlobals();
+void ShutdownGlobalsCreatedAfter(const GlobalsMark& Mark);
+// Whether a manager created after the mark is alive.
+bool GlobalsCreatedAfter(const GlobalsMark& Mark);
 
 } // namespace korvanta

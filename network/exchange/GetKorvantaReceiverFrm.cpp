@@ -411,8 +411,17 @@ void TfrmGetKorvantaReceiver::actCancelExecute() {
 
 void TfrmGetKorvantaReceiver::actSendExecute() {
     UpdateActions();
-    if (actSend->Enabled())
-        SetModalResult(mrOk);
+    if (!actSend->Enabled())
+        return;
+    // A row picked from the list is taken a moment later: sent before, the document would go out
+    // without the receiver that the list shows chosen.
+    const AnsiString chosen(receiverCell("ID"));
+    const AnsiString taken = documentMode() ? TransferDocument->KorvantaReceiverID()
+                             : TransferMail ? TransferMail->ReceiverIDs()
+                                            : chosen;
+    if (taken != chosen)
+        receiverChange();
+    SetModalResult(mrOk);
 }
 
 void TfrmGetKorvantaReceiver::closeForm() {

@@ -29,20 +29,21 @@ inline void PrintTo(const QString& Text, std::ostream* Out) {
 
 namespace korvanta::test {
 
-// The Application and Library words as shipped, loaded once into the program-wide lists.
+// The Application and Library words as shipped, in the program-wide lists (which each test meets
+// new); the files are copied once.
 inline void LoadShippedWords() {
     static QTemporaryDir folder;
-    static const bool loaded = [] {
+    static const bool copied = [] {
         QDir(folder.path()).mkpath(QStringLiteral("German"));
         for (const char* list : {"Application", "Library"})
             QFile::copy(QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/languages/German/%1.txt")
                             .arg(QLatin1String(list)),
                         folder.filePath(QStringLiteral("German/%1.txt").arg(QLatin1String(list))));
-        WordLists().Application = LoadLanguage(nullptr, folder.path(), QStringLiteral("Application"));
-        WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
         return true;
     }();
-    (void)loaded;
+    (void)copied;
+    WordLists().Application = LoadLanguage(nullptr, folder.path(), QStringLiteral("Application"));
+    WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
 }
 
 // Settings and the data tree's System folder in a folder of the test's own.

@@ -46,3 +46,24 @@ TEST(Globals, ResetGivesAFreshInstance) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"create 1", "destroy 1", "create 1"}));
     g_first.Reset();
 }
+
+TEST(Globals, AMarkEndsOnlyTheManagersCreatedAfterIt) {
+    g_events.clear();
+    g_first.Get();
+    g_second.Get();
+    const GlobalsMark mark = MarkGlobals();
+    g_third.Get();
+    // One that was there at the mark and is made again after its reset stays.
+    g_first.Reset();
+    g_first.Get();
+    EXPECT_TRUE(GlobalsCreatedAfter(mark));
+    ShutdownGlobalsCreatedAfter(mark);
+    EXPECT_FALSE(GlobalsCreatedAfter(mark));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"create 1", "create 2", "create 3", "destroy 1", "create 1",
+                                                  "destroy 3"}));
+    EXPECT_TRUE(g_first.Exists());
+    EXPECT_TRUE(g_second.Exists());
+    EXPECT_FALSE(g_third.Exists());
+    g_first.Reset();
+    g_second.Reset();
+}

@@ -130,6 +130,40 @@ TEST_F(GetKorvantaReceiverFrmTest, WithoutReceiverSendStaysDisabledAlsoAfterASen
     form.Close();
 }
 
+TEST_F(GetKorvantaReceiverFrmTest, SendGoesToTheChosenRowAlsoBeforeTheListHasTakenIt) {
+    TfrmGetKorvantaReceiver form;
+    form.TransferDocument = &document;
+    show(form);
+    // Chosen in the list; the list takes a row a moment after the click, and Ctrl+S came first.
+    form.TvSearchEditReceivers->SetItemIndex(0);
+    ASSERT_EQ(document.KorvantaReceiverID(), AnsiString());
+    form.actSendExecute();
+    EXPECT_EQ(form.ModalResult(), mrOk);
+    const QString chosen = form.TvSearchEditReceivers->Text();
+    EXPECT_EQ(document.KorvantaReceiverID().isEmpty(), false) << chosen.toStdString();
+    EXPECT_TRUE(chosen.contains(document.ReceiverDerudi()->DerudiName().toQString()))
+        << chosen.toStdString();
+    EXPECT_EQ(document.SenderKarteneintrag(),
+              AnsiString(QStringLiteral("Befund an ") + document.ReceiverDerudi()->DerudiName().toQString() +
+                         QStringLiteral(" vom 05.03.2024")));
+    form.Close();
+
+    // Taken already and the entry edited afterwards: the send keeps the edited text.
+    TTransferDocument second;
+    second.SetDocumentFileName(document.DocumentFileName());
+    second.SetDocumentDateTime(document.DocumentDateTime());
+    TfrmGetKorvantaReceiver again;
+    again.TransferDocument = &second;
+    again.DefaultReceiver = QStringLiteral("K-EINS");
+    show(again);
+    again.EditSenderKarteneintrag->SetText(QStringLiteral("Augenbefund"));
+    again.actSendExecute();
+    EXPECT_EQ(second.KorvantaReceiverID(), AnsiString("K-EINS"));
+    EXPECT_EQ(second.DokumentenBezeichnung(), AnsiString("Augenbefund"));
+    EXPECT_EQ(again.EditSenderKarteneintrag->Text(), QStringLiteral("Augenbefund"));
+    again.Close();
+}
+
 TEST_F(GetKorvantaReceiverFrmTest, DefaultReceiverIsPreselectedWithItsRecordEntries) {
     const struct {
         const char* receiver;

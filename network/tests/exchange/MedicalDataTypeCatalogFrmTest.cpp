@@ -43,17 +43,18 @@ using namespace korvanta::test;
 
 namespace {
 
-// The Library words as shipped, loaded once.
+// The Library words as shipped, in the program-wide lists (which each test meets new); the file is
+// copied once.
 void medicalCatalogLoadLibraryWords() {
     static QTemporaryDir folder;
-    static const bool loaded = [] {
+    static const bool copied = [] {
         QDir(folder.path()).mkpath(QStringLiteral("German"));
         QFile::copy(QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/languages/German/Library.txt"),
                     folder.filePath(QStringLiteral("German/Library.txt")));
-        WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
         return true;
     }();
-    (void)loaded;
+    (void)copied;
+    WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
 }
 
 class MedicalDataTypeCatalogFrmTest : public ::testing::Test {
