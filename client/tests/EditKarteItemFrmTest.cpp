@@ -252,10 +252,13 @@ TEST_F(EditKarteItemTest, ADiagnosisTextThatIsNoCodeAsksWhetherToTakeItAnyway) {
             dialog.DynRichEditText->setFocus();
             QTest::keyClicks(dialog.DynRichEditText, QStringLiteral("E11.9G, Blutdruck"));
             dialog.DynTvComboEditKategorie->setFocus();
-            WhenModal<QMessageBox>([&](QMessageBox& Box) {
-                question = Box.text();
-                Box.button(c.answer)->click();
-            });
+            // Armed only where the question comes: an answer left waiting would outlive this case
+            // and answer the next test's question with this frame's dead values.
+            if (c.asked)
+                WhenModal<QMessageBox>([&](QMessageBox& Box) {
+                    question = Box.text();
+                    Box.button(c.answer)->click();
+                });
             dialog.actTakeExecute();
             marked = ValidationManager().FindErrorBox(dialog.DynRichEditText, false) != nullptr;
             focused = dialog.focusWidget() == dialog.DynRichEditText;
