@@ -49,7 +49,7 @@ TEST(GraficLine, MakeTwiceDestroyOnceGivesThePreviousPenBack) {
     canvas.Pen()->SetColor(GraficDrawBlue);
     canvas.Pen()->SetWidth(3);
 
-    TLine line;
+    graphics::TLine line;
     line.SetColor(GraficDrawRed);
     line.SetWidth(2);
     line.MakePen(graficDrawDC(canvas), true, 2.6, 9, true);
