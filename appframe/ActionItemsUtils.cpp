@@ -1,8 +1,11 @@
 #include "ActionItemsUtils.h"
 
+#include "ImageListTables.h"
 #include "ItemTables.h"
 #include "ShortCutItemsUtils.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"
+#include "runtime/Logger.h"
 #include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
@@ -158,6 +161,34 @@ TActionEx* CreateActionOfActionItem(TActionEx* aAction, ComponentCore* AOwner, T
     action->SetImageIndex(item->ImageIndex());
     item->SetAction(action);
     return action;
+}
+
+void LoadActionTable(const std::function<void()>& FillDefaults) {
+    Logger().Write(QStringLiteral("Actions werden geladen..."));
+    TActionItems& items = ActionItems();
+    LoadItemTable(
+        items, MyAppSystemFolder, ActionsFileName,
+        [&items] { items.AddNewItemsFromFile(MyAppSystemFolder + QStringLiteral("/AddActions.Txt")); },
+        FillDefaults);
+}
+
+void FillActionTable(const std::vector<TDefaultAction>& Rows) {
+    TActionItems& items = ActionItems();
+    items.Clear();
+    const TImageListTable& pictures = ImageListTable16x16();
+    for (const TDefaultAction& row : Rows) {
+        TActionItem* item = items.Add();
+        item->SetCaption(AnsiString(row.Caption));
+        item->SetHint(AnsiString(row.Hint));
+        item->SetGUID(AnsiString(row.GUID));
+        item->SetImageIndex(*row.Picture ? pictures.IndexOf(QLatin1String(row.Picture)) : -1);
+        item->SetChecked(false);
+        item->SetEnabled(true);
+        item->SetVisible(true);
+        const AnsiString shortCutGUID(row.ShortCutGUID);
+        item->SetShortCut(shortCutGUID.isEmpty() ? 0 : ShortCutItems().FindShortCutOverGUID(shortCutGUID));
+        item->SetShortCutGUID(shortCutGUID);
+    }
 }
 
 } // namespace korvanta

@@ -6,6 +6,10 @@
 #include "text/AnsiString.h"
 
 #include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
 
 // The table of configurable actions ("ActionsPro.Bin"): caption, hint, picture and shortcut of
 // each command that a window creates at run time (CreateActionOfActionItem). An item bound to its
@@ -175,5 +179,24 @@ TActionItems& ActionItems();
 //   actSend = CreateActionOfActionItem(actSend, this, actionList, onSend, "D3A1...");
 TActionEx* CreateActionOfActionItem(TActionEx* aAction, ComponentCore* AOwner, TActionList* ActionList,
                                     TNotifyEvent aExecute, const AnsiString& aGUID);
+
+// What the client's and the viewer's view managers share.
+
+// A built-in action row: its word captions, the shortcut item that gives its key (empty: none) and
+// a picture of the 16-pixel list (empty: none).
+struct TDefaultAction {
+    const char* GUID;
+    QString Caption;
+    QString Hint;
+    const char* ShortCutGUID;
+    const char* Picture;
+};
+
+// Loads ActionItems() ("ActionsPro.Bin" with "AddActions.Txt") from the System folder; FillDefaults
+// fills the table when no stored file is read (LoadItemTable).
+void LoadActionTable(const std::function<void()>& FillDefaults);
+// Empty the table and add the rows in order: actions enabled, visible and unchecked, with the keys
+// of the shortcut table as it stands.
+void FillActionTable(const std::vector<TDefaultAction>& Rows);
 
 } // namespace korvanta

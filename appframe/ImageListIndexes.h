@@ -32,4 +32,13 @@ inline int ImageIndexHandThumbUp = -1;           // Hand_thumb_up.png (289)
 // The picture of a participant's registration (message type 21); the list tables leave it unnamed.
 inline int ImageIndexRegisterParticipant = -1;
 
+// The pictures the controls name: the date lists' day, month and year, and the drop-down button.
+inline int ImageIndexDay = -1;
+inline int ImageIndexMonth = -1;
+inline int ImageIndexYear = -1;
+inline int ImageIndexNavigateClose = -1;
+// The form groups' folder pictures ("folder.png", "folder_closed.png").
+inline int ImageIndexFolder = -1;
+inline int ImageIndexFolderClosed = -1;
+
 } // namespace korvanta

@@ -1,7 +1,9 @@
 #include "ShortCutItemsUtils.h"
 
 #include "ItemTables.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"
+#include "runtime/Logger.h"
 
 #include <functional>
 
@@ -52,6 +54,26 @@ bool TShortCutItems::AddNewItemsFromFile(const QString& FileName) {
         item->SetHotKey(AnsiString(AdditionsField(Fields, 1)));
         item->SetDescription(AnsiString(AdditionsField(Fields, 2)));
     });
+}
+
+void LoadShortCutTable(const std::function<void()>& FillDefaults) {
+    Logger().Write(QStringLiteral("ShortCuts werden geladen..."));
+    TShortCutItems& items = ShortCutItems();
+    LoadItemTable(
+        items, MyAppSystemFolder, ShortCutsFileName,
+        [&items] { items.AddNewItemsFromFile(MyAppSystemFolder + QStringLiteral("/AddShortCuts.Txt")); },
+        FillDefaults);
+}
+
+void FillShortCutTable(std::span<const TDefaultShortCut> Rows) {
+    TShortCutItems& items = ShortCutItems();
+    items.Clear();
+    for (const TDefaultShortCut& row : Rows) {
+        TShortCutItem* item = items.Add();
+        item->SetHotKey(AnsiString(row.HotKey));
+        item->SetDescription(AnsiString(row.Description));
+        item->SetGUID(AnsiString(row.GUID));
+    }
 }
 
 } // namespace korvanta

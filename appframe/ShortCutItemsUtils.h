@@ -4,6 +4,9 @@
 #include "stream/IDCollection.h"
 #include "text/AnsiString.h"
 
+#include <functional>
+#include <span>
+
 // The table of global shortcuts ("ShortCutsPro.Bin"): each row a shortcut text of the German form
 // ("Strg+Y") with a description, identified by its GUID. Action items and menu entries name their
 // shortcut by such a GUID.
@@ -50,5 +53,20 @@ public:
 
 // The program-wide table; empty until its window loads it.
 TShortCutItems& ShortCutItems();
+
+// What the client's and the viewer's view managers share.
+
+// A built-in shortcut row.
+struct TDefaultShortCut {
+    const char* GUID;
+    const char* HotKey;
+    const char* Description;
+};
+
+// Loads ShortCutItems() ("ShortCutsPro.Bin" with "AddShortCuts.Txt") from the System folder;
+// FillDefaults fills the table when no stored file is read (LoadItemTable).
+void LoadShortCutTable(const std::function<void()>& FillDefaults);
+// Empty the table and add the rows in order.
+void FillShortCutTable(std::span<const TDefaultShortCut> Rows);
 
 } // namespace korvanta

@@ -2,6 +2,7 @@
 
 #include "ActionUtils.h"
 #include "ApplicationFonts.h"
+#include "ApplicationHooks.h"
 #include "BillingWindowOpeners.h"
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
@@ -449,7 +450,7 @@ QList<TVirtualStringTree*> TfrmKorvantaClientMain::trees() const {
 // ---- Creation ----
 
 void TfrmKorvantaClientMain::wireLibraries() {
-    MyApplicationManager().WireApplicationHooks();
+    WireApplicationHooks();
     MyApplicationManager().WireOnlineUpdateHooks();
 
     SetSendingBufferFolder();

@@ -1,10 +1,7 @@
 #include "MyApplicationManager.h"
 
-#include "KeyboardManager.h"
+#include "EventHandlerUtils.h"
 #include "OnlineUpdateInfoFrm.h"
-#include "PaintBoxItems.h"
-#include "ToolBarManagerUtils.h"
-#include "WindowsManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
 #include "runtime/Logger.h"
@@ -16,28 +13,6 @@
 #include <QProcess>
 
 namespace korvanta {
-
-void TMyApplicationManager::WireApplicationHooks() {
-    // Through the accessor: the hub outlives any one manager.
-    EventHandler().OnExecuteColorDialog = [](QObject* Sender, int aColor, int& ResultColor,
-                                             TOnChangeFarbauswahl aOnChange) {
-        return MyApplicationManager().ExecuteColorDialog(Sender, aColor, aOnChange, nullptr, ResultColor);
-    };
-    EventHandler().OnExecuteTvExport = [](QObject* Sender, QObject* aTv) {
-        MyApplicationManager().ExecuteTvExport(Sender, aTv);
-    };
-    EventHandler().OnExecuteTvColumns = [](QObject* Sender, QObject* aTv) {
-        MyApplicationManager().ExecuteEditTvColumns(Sender, aTv);
-    };
-    EventHandler().OnExecuteTvAnsicht = [](QObject* Sender, QObject* aTv, QObject* aZeitsprung) {
-        WindowsManager().ExecuteTvAnsicht(Sender, aTv, aZeitsprung);
-    };
-    EventHandler().OnExecuteTvBackground = [](QObject* Sender, QObject* aTv) {
-        WindowsManager().ExecuteTvBackground(Sender, aTv);
-    };
-    KeyboardManager().InstallHook();
-    ToolBarManager().SetPaintBoxItemsFactory([] { return std::make_unique<TPaintBoxItems>(); });
-}
 
 void TMyApplicationManager::ShowfrmOnlineUpdate(QObject*) {
     if (frmOnlineUpdateInfo)
@@ -106,20 +81,6 @@ bool TMyApplicationManager::StartRestarter() const {
                                     "Restarters... ") +
                          process.errorString());
     return true;
-}
-
-bool TMyApplicationManager::ExecuteColorDialog(QObject* Sender, int StartColor, const TOnChangeFarbauswahl&,
-                                               QObject*, int& ResultColor) {
-    // A callback that does nothing, so that the window manager's own is not called either.
-    return WindowsManager().ExecuteColorDialog(Sender, StartColor, ResultColor, [](QObject*, int) {});
-}
-
-void TMyApplicationManager::ExecuteTvExport(QObject* Sender, QObject* aTv) {
-    WindowsManager().ExecuteTvExport(Sender, aTv);
-}
-
-void TMyApplicationManager::ExecuteEditTvColumns(QObject* Sender, QObject* aTv) {
-    WindowsManager().ExecuteEditTvColumns(Sender, aTv);
 }
 
 TMyApplicationManager& MyApplicationManager() {

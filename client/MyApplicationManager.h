@@ -1,14 +1,13 @@
 #pragma once
 
-#include "EventHandlerUtils.h"
-
 #include <QString>
 
 class QObject;
 
-// The client's application services that lower libraries reach through the event hub: the colour
-// picker, the tree export and the column dialog, and the outside restart program. One instance
-// for the program (MyApplicationManager()). Main thread only.
+// The client's application services: the online update's progress window, which lower libraries
+// reach through the event hub, and the outside restart program. One instance for the program
+// (MyApplicationManager()). What the client shares with the viewer is WireApplicationHooks
+// (ApplicationHooks.h). Main thread only.
 namespace korvanta {
 
 class TMyApplicationManager {
@@ -28,14 +27,6 @@ public:
     // missing (reported); a start that fails is reported and answers true all the same.
     bool StartRestarter() const;
 
-    // The colour picker on StartColor; the chosen colour in ResultColor. The change callback and
-    // the colour panel are not used.
-    bool ExecuteColorDialog(QObject* Sender, int StartColor, const TOnChangeFarbauswahl& OnChange,
-                            QObject* ColorPanel, int& ResultColor);
-    // Only for a string tree: the export dialog, or the column dialog, modal.
-    void ExecuteTvExport(QObject* Sender, QObject* aTv);
-    void ExecuteEditTvColumns(QObject* Sender, QObject* aTv);
-
     // The online update's progress window (TfrmOnlineUpdateInfo): made and drawn at once unless it
     // is shown already; the set's description shown; closed.
     void ShowfrmOnlineUpdate(QObject* Sender);
@@ -43,11 +34,6 @@ public:
     void ClosefrmOnlineUpdate(QObject* Sender);
     // The client's part: the event hub's three online-update hooks to the operations above.
     void WireOnlineUpdateHooks();
-
-    // What the client and the viewer wire at start: the event hub's colour, export and column
-    // dialogs to this manager and its tree view and background dialogs to WindowsManager(), the
-    // keyboard's global shortcuts, and the painted button bar of the tool-bar manager.
-    void WireApplicationHooks();
 };
 
 TMyApplicationManager& MyApplicationManager();

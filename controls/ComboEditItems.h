@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageListIndexes.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,10 +16,8 @@ Q_ENUM_NS(TComboEditPickMode)
 } // namespace ComboEditItemsTypes
 using namespace ComboEditItemsTypes;
 
-// Pictures of the date lists in the program image list; -1 until the client loads them.
-inline int ImageIndexDay = -1;
-inline int ImageIndexMonth = -1;
-inline int ImageIndexYear = -1;
+// The pictures of the date lists (ImageIndexDay, ImageIndexMonth, ImageIndexYear) are in
+// ImageListIndexes.h.
 
 // The items and selection of the program's combo edit, without a window: the item lines
 // "Caption|HiddenValue|Hint|ImageIndex|Object|Enabled|Extra...", the picked item and the text the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageListIndexes.h"
 #include "core/Color.h"
 
 #include <QPoint>
@@ -13,12 +14,12 @@ namespace korvanta {
 class TCustomImageList;
 
 // The program's shared 16 x 16 picture list, which the client fills from its picture folders at
-// start, and the index of its drop-down picture ("navigate_close.png"). Null and -1 until then;
+// start, and the index of its drop-down picture (ImageIndexNavigateClose in ImageListIndexes.h,
+// "navigate_close.png"). Null and -1 until then;
 // the drop-down controls then draw the style's combo-box button, or leave the picture out.
 TCustomImageList* ImageList16x16();
 // Not owned; the list must outlive its use or be set back to null.
 void SetImageList16x16(TCustomImageList* List);
-inline int ImageIndexNavigateClose = -1;
 
 // Picture Index of List with its top-left corner at At, every pixel of the colour of its
 // bottom-right pixel painted in Background instead. False, and nothing drawn, without a list or for

@@ -2,6 +2,7 @@
 
 #include "ActionUtils.h"
 #include "ApplicationFonts.h"
+#include "ApplicationHooks.h"
 #include "CreateImageLists.h"
 #include "DialogManager.h"
 #include "EventHandlerUtils.h"
@@ -12,7 +13,6 @@
 #include "KeyboardManager.h"
 #include "KorvantaClientUtils.h"
 #include "LanguageManager.h"
-#include "MyApplicationManager.h"
 #include "OptionsSVUtils.h"
 #include "PaintBoxItems.h"
 #include "ProgramImageList.h"
@@ -265,7 +265,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     Logger().Write(QStringLiteral("Start Korvanta Client-Service-Viewer..."));
     const int trace = Logger().EnterMethode(QStringLiteral("FormCreate..."));
     // 7. And what the client wires as well: the keyboard's table, the painted bar, the tree dialogs.
-    MyApplicationManager().WireApplicationHooks();
+    WireApplicationHooks();
     // 8.
     QString folderError;
     if (!CheckFolder(&folderError, ProgramFolder))

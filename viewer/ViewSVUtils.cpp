@@ -7,7 +7,6 @@
 #include "MenuItemsUtils.h"
 #include "ShortCutItemsUtils.h"
 #include "ToolBarItemsUtils.h"
-#include "ViewUtils.h"
 #include "WordLists.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"

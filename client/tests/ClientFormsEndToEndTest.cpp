@@ -657,7 +657,7 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                      });
                  }},
                 {"SystemClas().OnGetCryptKey", [] { return bool(SystemClas().OnGetCryptKey); }},
-                {"TMyApplicationManager::WireApplicationHooks",
+                {"WireApplicationHooks",
                  [&hub] {
                      return hub.OnExecuteColorDialog && hub.OnExecuteTvExport && hub.OnExecuteTvColumns &&
                             hub.OnExecuteTvAnsicht && hub.OnExecuteTvBackground &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageListIndexes.h"
 #include "connection/KorvantaClasses.h"
 #include "stream/StoredField.h"
 #include "stream/StreamableClass.h"
@@ -15,10 +16,6 @@
 //
 // One manager for the whole client (KorvantaFormGroupManager()). Main thread only.
 namespace korvanta {
-
-// The folder pictures ("folder.png", "folder_closed.png"); the main window's image loader sets them.
-inline int ImageIndexFolder = -1;
-inline int ImageIndexFolderClosed = -1;
 
 class TKorvantaFormGroups;
 

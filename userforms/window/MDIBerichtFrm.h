@@ -508,8 +508,9 @@ public:
     void actStrgAltGExecute();
     // The holder's OnNewText program decides on (and may change) a typed text; true accepts.
     bool OnInterPrTvNewText(TUserTVObj* UserTvObj, int Col, int Row, QString& NewText);
-    // The pick list of a script cell: what the holder's OnOpenDropDownList program leaves.
-    void OnOpenDropDownList(TUserTVObj* UserTvObj, int Col, QString& List, int Row);
+    // The pick list of a script cell: what the holder's OnOpenDropDownList program leaves. The
+    // holder asks for it through its OnOpenDropDownListLink, which connectGridHolder sets.
+    void OpenDropDownListLink(TUserTVObj* UserTvObj, int Col, QString& List, int Row);
 
     // --- grid rows, columns and formulas (MDIBerichtFrmTvRows.cpp) ---
     // Each acts on the active grid (the focused one) when it is manual-capable, has a holder and is

@@ -265,7 +265,7 @@ void TfrmMDIBericht::connectGridHolder(TUserTVObj& UserTvObj) {
     };
     UserTvObj.OnOpenDropDownListLink = [self](TUserTVObj* Holder, int aCol, int aRow, QString& Values) {
         if (self)
-            self->OnOpenDropDownList(Holder, aCol, Values, aRow);
+            self->OpenDropDownListLink(Holder, aCol, Values, aRow);
     };
 }
 
@@ -627,7 +627,7 @@ bool TfrmMDIBericht::OnInterPrTvNewText(TUserTVObj* UserTvObj, int Col, int Row,
     return allowed;
 }
 
-void TfrmMDIBericht::OnOpenDropDownList(TUserTVObj* UserTvObj, int Col, QString& List, int Row) {
+void TfrmMDIBericht::OpenDropDownListLink(TUserTVObj* UserTvObj, int Col, QString& List, int Row) {
     List.clear();
     if (!UserTvObj || !TProgram::IsRunable(UserTvObj->OnOpenDropDownList()))
         return;

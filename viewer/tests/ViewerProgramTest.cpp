@@ -274,7 +274,7 @@ TEST_F(ViewerProgram, TheStartTableHoldsInTheStartedViewer) {
                  ProtocolManager().SendToMainThread(ptError, QStringLiteral("Probe der Protokollliste"));
                  return test::WaitUntil([&] { return w.TvProtocol->TotalCount() > before; });
              }},
-            {"TMyApplicationManager::WireApplicationHooks",
+            {"WireApplicationHooks",
              [&hub] {
                  return hub.OnExecuteColorDialog && hub.OnExecuteTvExport && hub.OnExecuteTvColumns &&
                         hub.OnExecuteTvAnsicht && hub.OnExecuteTvBackground && KeyboardManager().HookInstalled();

@@ -1,10 +1,7 @@
 #include "ImageListTables.h"
 
-#include "ComboEditItems.h"
 #include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
-#include "ProgramImageList.h"
-#include "exchange/KorvantaFormGroups.h"
 #include "runtime/ProtocolManager.h"
 
 namespace korvanta {
