@@ -6,6 +6,7 @@
 // program) and the server's transcript. Timers fire through their handlers, never by waiting for
 // their period; dialogs are answered from the event loop that shows them.
 #include "KorvantaClientMainFrm.h"
+#include "ClientPeriodicTimers.h"
 #include "KorvantaClientStart.h"
 
 #include "OptionsUtils.h"
@@ -188,10 +189,7 @@ protected:
         Timer->SetEnabled(false);
     }
     void stopPeriodicTimers() {
-        for (TTimer* timer : {window->TimerSetActions, window->TimerImportKorvantaDocuments,
-                              window->TimerImportConfirmations, window->TimerSendDocuments,
-                              window->TimerRequestUpdate, window->TimerSave, window->TimerOnlineUpdate})
-            timer->SetEnabled(false);
+        test::StopClientPeriodicTimers(*window);
         // The connector's reconnect timer too: the road reconnects by its handler.
         if (QTimer* reconnect = KorvantaInterface().KorvantaConnector()->ReconnectTimer())
             reconnect->stop();

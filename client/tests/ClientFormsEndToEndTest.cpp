@@ -7,6 +7,7 @@
 // content only when the program runs as root. Nothing here installs a presenter, a binding, a type
 // or a right: what the start installs is told by what the started program answers.
 #include "KorvantaClientMainFrm.h"
+#include "ClientPeriodicTimers.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -308,11 +309,7 @@ protected:
             window = &Window;
             QTimer::singleShot(0, qApp, [this, Road] {
                 window->TimerIniApplicationTimer(window->TimerIniApplication);
-                for (TTimer* timer :
-                     {window->TimerSetActions, window->TimerImportKorvantaDocuments,
-                      window->TimerImportConfirmations, window->TimerSendDocuments,
-                      window->TimerRequestUpdate, window->TimerSave, window->TimerOnlineUpdate})
-                    timer->SetEnabled(false);
+                test::StopClientPeriodicTimers(*window);
                 Road();
                 for (TfrmMDIBericht* open : UserFormWindows())
                     open->Close();

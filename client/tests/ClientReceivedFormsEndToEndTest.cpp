@@ -5,6 +5,7 @@
 // cell computes values and never reaches outside, and in a form whose programs are off it is taken
 // as it stands.
 #include "KorvantaClientMainFrm.h"
+#include "ClientPeriodicTimers.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -306,11 +307,7 @@ protected:
             window = &Window;
             QTimer::singleShot(0, qApp, [this, Road] {
                 window->TimerIniApplicationTimer(window->TimerIniApplication);
-                for (TTimer* timer :
-                     {window->TimerSetActions, window->TimerImportKorvantaDocuments,
-                      window->TimerImportConfirmations, window->TimerSendDocuments, window->TimerRequestUpdate,
-                      window->TimerSave, window->TimerOnlineUpdate})
-                    timer->SetEnabled(false);
+                test::StopClientPeriodicTimers(*window);
                 Road();
                 for (TfrmMDIBericht* open : UserFormWindows())
                     open->Close();

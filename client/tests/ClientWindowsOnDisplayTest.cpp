@@ -5,6 +5,7 @@
 // dialog opened again and again keeps its size. The frame and the maximising are the window
 // manager's, which the offscreen platform has none of.
 #include "KorvantaClientMainFrm.h"
+#include "ClientPeriodicTimers.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -94,11 +95,7 @@ protected:
             window = &Window;
             QTimer::singleShot(0, qApp, [this, Road] {
                 window->TimerIniApplicationTimer(window->TimerIniApplication);
-                for (TTimer* timer :
-                     {window->TimerSetActions, window->TimerImportKorvantaDocuments,
-                      window->TimerImportConfirmations, window->TimerSendDocuments,
-                      window->TimerRequestUpdate, window->TimerSave, window->TimerOnlineUpdate})
-                    timer->SetEnabled(false);
+                test::StopClientPeriodicTimers(*window);
                 Road();
                 QCoreApplication::exit(0);
             });

@@ -7,6 +7,7 @@
 // it, and a hand's wide rights narrowed by the next start. The exchange's timers fire through their
 // handlers; between the sends the event loop runs as the program's does.
 #include "KorvantaClientMainFrm.h"
+#include "ClientPeriodicTimers.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -141,10 +142,7 @@ protected:
     }
 
     void stopPeriodicTimers() {
-        for (TTimer* timer : {window->TimerSetActions, window->TimerImportKorvantaDocuments,
-                              window->TimerImportConfirmations, window->TimerSendDocuments,
-                              window->TimerRequestUpdate, window->TimerSave, window->TimerOnlineUpdate})
-            timer->SetEnabled(false);
+        test::StopClientPeriodicTimers(*window);
     }
     void fire(TTimer* Timer, void (TfrmKorvantaClientMain::*Handler)(QObject*)) {
         (window->*Handler)(Timer);
