@@ -6,7 +6,7 @@
 // program) and the server's transcript. Timers fire through their handlers, never by waiting for
 // their period; dialogs are answered from the event loop that shows them.
 #include "KorvantaClientMainFrm.h"
-#include "ClientPeriodicTimers.h"
+#include "ClientRoad.h"
 #include "KorvantaClientStart.h"
 
 #include "OptionsUtils.h"

@@ -7,7 +7,7 @@
 // content only when the program runs as root. Nothing here installs a presenter, a binding, a type
 // or a right: what the start installs is told by what the started program answers.
 #include "KorvantaClientMainFrm.h"
-#include "ClientPeriodicTimers.h"
+#include "ClientRoad.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -304,25 +304,13 @@ protected:
             ShellManager().OnShowMessage = [this](const QString& Text) { shown << Text; };
         else
             ShellManager().OnShowMessage = nullptr;
-        TKorvantaClientRunHooks hooks;
-        hooks.WhenReady = [this, Road](TfrmKorvantaClientMain& Window) {
-            window = &Window;
-            QTimer::singleShot(0, qApp, [this, Road] {
-                window->TimerIniApplicationTimer(window->TimerIniApplication);
-                test::StopClientPeriodicTimers(*window);
-                Road();
-                for (TfrmMDIBericht* open : UserFormWindows())
-                    open->Close();
-                settle();
-                QCoreApplication::exit(0);
-            });
-        };
-        StartKorvantaClient(*qApp);
-        const int result = RunKorvantaClient(*qApp, hooks);
-        StopKorvantaClient(*qApp);
+        const int result = test::RunClientRoad(window, Road, [this] {
+            for (TfrmMDIBericht* open : UserFormWindows())
+                open->Close();
+            settle();
+        });
         if (RecordMessages)
             ShellManager().OnShowMessage = nullptr;
-        window = nullptr;
         return result;
     }
 

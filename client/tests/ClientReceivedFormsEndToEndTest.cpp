@@ -5,7 +5,7 @@
 // cell computes values and never reaches outside, and in a form whose programs are off it is taken
 // as it stands.
 #include "KorvantaClientMainFrm.h"
-#include "ClientPeriodicTimers.h"
+#include "ClientRoad.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -302,24 +302,12 @@ protected:
 
     int runClient(const std::function<void()>& Road) {
         ShellManager().OnShowMessage = [this](const QString& Text) { shown << Text; };
-        TKorvantaClientRunHooks hooks;
-        hooks.WhenReady = [this, Road](TfrmKorvantaClientMain& Window) {
-            window = &Window;
-            QTimer::singleShot(0, qApp, [this, Road] {
-                window->TimerIniApplicationTimer(window->TimerIniApplication);
-                test::StopClientPeriodicTimers(*window);
-                Road();
-                for (TfrmMDIBericht* open : UserFormWindows())
-                    open->Close();
-                settle();
-                QCoreApplication::exit(0);
-            });
-        };
-        StartKorvantaClient(*qApp);
-        const int result = RunKorvantaClient(*qApp, hooks);
-        StopKorvantaClient(*qApp);
+        const int result = test::RunClientRoad(window, Road, [this] {
+            for (TfrmMDIBericht* open : UserFormWindows())
+                open->Close();
+            settle();
+        });
         ShellManager().OnShowMessage = nullptr;
-        window = nullptr;
         return result;
     }
 

@@ -5,7 +5,7 @@
 // dialog opened again and again keeps its size. The frame and the maximising are the window
 // manager's, which the offscreen platform has none of.
 #include "KorvantaClientMainFrm.h"
-#include "ClientPeriodicTimers.h"
+#include "ClientRoad.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -90,21 +90,8 @@ protected:
     // beenden"), or the client ends afterwards as after a shutdown.
     int runClient(const std::function<void()>& Road) {
         ShellManager().OnShowMessage = [](const QString&) {};
-        TKorvantaClientRunHooks hooks;
-        hooks.WhenReady = [this, Road](TfrmKorvantaClientMain& Window) {
-            window = &Window;
-            QTimer::singleShot(0, qApp, [this, Road] {
-                window->TimerIniApplicationTimer(window->TimerIniApplication);
-                test::StopClientPeriodicTimers(*window);
-                Road();
-                QCoreApplication::exit(0);
-            });
-        };
-        StartKorvantaClient(*qApp);
-        const int result = RunKorvantaClient(*qApp, hooks);
-        StopKorvantaClient(*qApp);
+        const int result = test::RunClientRoad(window, Road);
         ShellManager().OnShowMessage = nullptr;
-        window = nullptr;
         return result;
     }
 

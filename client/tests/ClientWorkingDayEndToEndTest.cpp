@@ -7,7 +7,7 @@
 // it, and a hand's wide rights narrowed by the next start. The exchange's timers fire through their
 // handlers; between the sends the event loop runs as the program's does.
 #include "KorvantaClientMainFrm.h"
-#include "ClientPeriodicTimers.h"
+#include "ClientRoad.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
