@@ -95,8 +95,10 @@ TSortableCollection::~TSortableCollection() {
 }
 
 TStreamableCollectionItem* TSortableCollection::Items(int Index) const {
-    if (Index < 0 || Index >= FItems.size())
+    if (Index < 0 || Index >= Count())
         throw EListError::OutOfBounds(Index);
+    if (Index >= FItems.size())
+        makeDeferredItems();
     return FItems[Index];
 }
 
@@ -105,10 +107,15 @@ TStreamableCollectionItem* TSortableCollection::Add() {
 }
 
 void TSortableCollection::Clear() {
+    if (FDeferredCount > 0) {
+        FDeferredCount = 0;
+        DropDeferredItems();
+    }
     FreeItems(TakeItems());
 }
 
 void TSortableCollection::Delete(int Index) {
+    makeDeferredItems();
     if (Index < 0 || Index >= FItems.size())
         throw EListError::OutOfBounds(Index);
     TStreamableCollectionItem* item = FItems.takeAt(Index);
@@ -118,11 +125,23 @@ void TSortableCollection::Delete(int Index) {
 }
 
 void TSortableCollection::InsertItem(TStreamableCollectionItem* Item) {
+    // A new item joins behind the deferred ones.
+    makeDeferredItems();
     FItems.append(Item);
     ItemListChanged(Item);
 }
 
 void TSortableCollection::ItemListChanged(TStreamableCollectionItem*) {}
+
+void TSortableCollection::MakeDeferredItems() {}
+
+void TSortableCollection::DropDeferredItems() {}
+
+void TSortableCollection::makeDeferredItemsNow() {
+    // The objects join through InsertItem, which must not come back here.
+    FDeferredCount = 0;
+    MakeDeferredItems();
+}
 
 void TSortableCollection::orderChanged() {
     ++FOrderVersion;
@@ -136,11 +155,13 @@ void TSortableCollection::RemoveItem(TStreamableCollectionItem* Item) {
 }
 
 QList<TStreamableCollectionItem*> TSortableCollection::TakeItems() {
+    makeDeferredItems();
     orderChanged();
     return std::exchange(FItems, {});
 }
 
 void TSortableCollection::PutBackItems(QList<TStreamableCollectionItem*> Items) {
+    makeDeferredItems();
     orderChanged();
     FItems = std::move(Items);
 }
@@ -157,6 +178,7 @@ int TSortableCollection::Compare(TStreamableCollectionItem*, TStreamableCollecti
 }
 
 void TSortableCollection::Sort(const QString& aPropName) {
+    makeDeferredItems();
     if (FItems.size() < 2 || aPropName.isEmpty())
         return;
     PropName = aPropName;
@@ -445,6 +467,7 @@ void TStreamableCollectionItem::SetIndex(int Value) {
         return;
     if (Value < 0 || Value >= FCollection->Count())
         throw EListError::OutOfBounds(Value);
+    FCollection->makeDeferredItems();
     FCollection->FItems.move(current, Value);
     FCollection->orderChanged();
 }

@@ -58,7 +58,7 @@ public:
     TTypeKind SortTypeKind = tkUnknown;
 
     const TItemClass& ItemClass() const { return FItemClass; }
-    int Count() const { return int(FItems.size()); }
+    int Count() const { return int(FItems.size()) + FDeferredCount; }
     // Raises EListError for an index outside the list.
     TStreamableCollectionItem* Items(int Index) const;
     // A new item of the item class at the end.
@@ -93,14 +93,30 @@ protected:
     // too).
     virtual void ItemListChanged(TStreamableCollectionItem* Appended);
 
+    // Items appended as plain values whose objects are made only when someone needs one (a long
+    // series read and counted needs none): a descendant keeps the values behind the made items and
+    // counts them here. Count includes them; every other use of the list makes them first, through
+    // MakeDeferredItems, which appends their objects in order as Add would. Clear forgets them
+    // through DropDeferredItems.
+    void AppendDeferredItems(int Count) { FDeferredCount += Count; }
+    int DeferredItemCount() const { return FDeferredCount; }
+    virtual void MakeDeferredItems();
+    virtual void DropDeferredItems();
+
 private:
     friend class TStreamableCollectionItem;
     void RemoveItem(TStreamableCollectionItem* Item);
     // OrderVersion moves on, and ItemListChanged hears of it.
     void orderChanged();
+    void makeDeferredItems() const {
+        if (FDeferredCount > 0)
+            const_cast<TSortableCollection*>(this)->makeDeferredItemsNow();
+    }
+    void makeDeferredItemsNow();
 
     TItemClass FItemClass;
     QList<TStreamableCollectionItem*> FItems;
+    int FDeferredCount = 0;
     quint64 FOrderVersion = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Chart definitions: a tree of streamable objects that holds everything a chart shows (title,
 // walls, 3D view, zoom and panning, margins, back image, five axes, legend, background gradient and
@@ -222,10 +223,21 @@ public:
 
     // The number of points, then X and Y of each (labels are not written).
     QString WritePropertiesToString() const;
-    // Appends the points of the group through their setters, without labels. A count that is not
-    // a number, or 0 or less, reads none; reading stops where the text ends, however many points
-    // the count names.
+    // Appends the points of the group, without labels, as AddXY would. A count that is not a
+    // number, or 0 or less, reads none; reading stops where the text ends, however many points the
+    // count names. The points' objects are made when one is first asked for.
     void ReadPropertiesFromString(TTokenizer& Tokens);
+
+protected:
+    void MakeDeferredItems() override;
+    void DropDeferredItems() override;
+
+private:
+    struct TPointValue {
+        double X;
+        double Y;
+    };
+    std::vector<TPointValue> FDeferredPoints;
 };
 
 // The point marker of a line series.

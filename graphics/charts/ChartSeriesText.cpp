@@ -7,6 +7,10 @@
 #include "text/Tokenizer.h"
 #include "text/WStrings.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace korvanta::graphics {
 
 namespace {
@@ -181,11 +185,31 @@ QString TFloatPoints::WritePropertiesToString() const {
 void TFloatPoints::ReadPropertiesFromString(TTokenizer& Tokens) {
     const int count = ReadSeriesInt(Tokens);
     // The count comes from outside: only the fields present are read, nothing is reserved.
+    const std::size_t before = FDeferredPoints.size();
     for (int i = 0; i < count && !Tokens.TokenEnd(); ++i) {
         const double x = ReadSeriesFloat(Tokens);
         const double y = ReadSeriesFloat(Tokens);
-        AddXY(x, y, QString());
+        FDeferredPoints.push_back({x, y});
     }
+    const std::size_t read = FDeferredPoints.size() - before;
+    if (read == 0)
+        return;
+    AppendDeferredItems(int(read));
+    // What adding each point would have told the list.
+    Change();
+}
+
+void TFloatPoints::MakeDeferredItems() {
+    const std::vector<TPointValue> points = std::exchange(FDeferredPoints, {});
+    // The list heard of these points when they were read; the points' own change marks stay.
+    BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    for (const TPointValue& p : points)
+        AddXY(p.X, p.Y, QString());
+}
+
+void TFloatPoints::DropDeferredItems() {
+    FDeferredPoints = {};
 }
 
 QString TTmpSerie::WritePropertiesToString() const {
