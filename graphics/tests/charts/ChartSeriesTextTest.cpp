@@ -1,8 +1,11 @@
 #include "charts/ChartHelpUtils.h"
+#include "text/BaseUtils.h"
 #include "text/FormatSettings.h"
 #include "text/Tokenizer.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace korvanta;
 using namespace korvanta::graphics;
@@ -229,4 +232,102 @@ TEST_F(SeriesText, PointsAreWrittenAsCountThenXAndY) {
     points.AddXY(1, 2, QStringLiteral("Jan"));
     points.AddXY(3.5, 4, {});
     EXPECT_EQ(points.WritePropertiesToString(), QStringLiteral("2;1;2;3,5;4;"));
+}
+
+namespace {
+
+// The points group as reading it added each point once: the count, then X and Y through the
+// tolerant number reading, one AddXY per point.
+void ReadPointsOneByOne(TFloatPoints& Points, const QString& Group) {
+    TTokenizer tokens(Group, QStringLiteral(";"), 1);
+    const int count = StrToLongDef(tokens.TokenNext(), 0);
+    for (int i = 0; i < count && !tokens.TokenEnd(); ++i) {
+        const double x = StrToFloatDefEx(tokens.TokenNextView(), 0);
+        const double y = StrToFloatDefEx(tokens.TokenNextView(), 0);
+        Points.AddXY(x, y, QString());
+    }
+}
+
+void ExpectSamePoints(const TFloatPoints& Read, const TFloatPoints& Added, int Round) {
+    SCOPED_TRACE(Round);
+    ASSERT_EQ(Read.Count(), Added.Count());
+    for (int i = 0; i < Added.Count(); ++i) {
+        EXPECT_EQ(Read.Items(i)->X(), Added.Items(i)->X()) << i;
+        EXPECT_EQ(Read.Items(i)->Y(), Added.Items(i)->Y()) << i;
+        EXPECT_EQ(Read.Items(i)->XLabel(), Added.Items(i)->XLabel()) << i;
+        EXPECT_EQ(Read.Items(i)->Changed(), Added.Items(i)->Changed()) << i;
+        EXPECT_EQ(Read.Items(i)->Index(), i);
+    }
+    EXPECT_EQ(Read.Changed, Added.Changed);
+}
+
+} // namespace
+
+// Points read from a line become objects only when someone asks for one. Through random mixes of
+// reading and every list operation the list must look as if each point had been added on reading:
+// the same points, labels, change marks, order and stored bytes.
+TEST_F(SeriesText, ReadPointsActAsPointsAddedOneByOneThroughEveryListOperation) {
+    const QStringList fields = {QStringLiteral("0"),   QStringLiteral("1"),       QStringLiteral("-2"),
+                                QStringLiteral("3,5"), QStringLiteral("0,25"),    QStringLiteral("x"),
+                                QString(),             QStringLiteral("1.000,5"), QStringLiteral("7")};
+    std::mt19937 random(204);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 300; ++round) {
+        TFloatPoints read;
+        TFloatPoints added;
+        for (int step = 0; step < 10; ++step) {
+            switch (below(9)) {
+            case 0:
+            case 1:
+            case 2: {
+                QString group = QString::number(below(8) - 1) + u';';
+                for (int i = below(14); i > 0; --i)
+                    group += fields[below(int(fields.size()))] + u';';
+                TTokenizer tokens(group, QStringLiteral(";"), 1);
+                read.ReadPropertiesFromString(tokens);
+                ReadPointsOneByOne(added, group);
+                break;
+            }
+            case 3:
+                read.AddXY(9, 9, QStringLiteral("neu"));
+                added.AddXY(9, 9, QStringLiteral("neu"));
+                break;
+            case 4:
+                if (added.Count() > 0) {
+                    const int at = below(added.Count());
+                    read.Delete(at);
+                    added.Delete(at);
+                }
+                break;
+            case 5:
+                read.Sort(QStringLiteral("Y"));
+                added.Sort(QStringLiteral("Y"));
+                break;
+            case 6:
+                if (added.Count() > 1) {
+                    const int from = below(added.Count());
+                    const int to = below(added.Count());
+                    read.Items(from)->SetIndex(to);
+                    added.Items(from)->SetIndex(to);
+                }
+                break;
+            case 7:
+                if (below(2) == 0) {
+                    read.Clear();
+                    added.Clear();
+                } else {
+                    read.Changed = false;
+                    added.Changed = false;
+                }
+                break;
+            default:
+                EXPECT_EQ(read.SaveToString().bytes(), added.SaveToString().bytes());
+                break;
+            }
+            ASSERT_EQ(read.Count(), added.Count());
+        }
+        if (below(2) == 0)
+            EXPECT_EQ(read.SaveToString().bytes(), added.SaveToString().bytes());
+        ExpectSamePoints(read, added, round);
+    }
 }
