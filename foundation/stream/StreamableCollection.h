@@ -99,7 +99,6 @@ protected:
     // MakeDeferredItems, which appends their objects in order as Add would. Clear forgets them
     // through DropDeferredItems.
     void AppendDeferredItems(int Count) { FDeferredCount += Count; }
-    int DeferredItemCount() const { return FDeferredCount; }
     virtual void MakeDeferredItems();
     virtual void DropDeferredItems();
 
