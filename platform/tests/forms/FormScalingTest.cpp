@@ -127,7 +127,8 @@ TEST(FormScaling, AWindowGrowsAfterItsScalingUntilWhatItMustShowFits) {
         SCOPED_TRACE(c.name);
         ScaledWindow w;
         SetFormScale(w.form, {1.5, 2.0});
-        GrowFormToShow(w.form, [&] { return w.panel->Top() + w.panel->Height() + c.below - w.form.ClientHeight(); });
+        GrowFormToShow(w.form,
+                       [&] { return w.panel->Top() + w.panel->Height() + c.below - w.form.ClientHeight(); });
         w.form.Show();
         EXPECT_EQ(w.form.ClientHeight(), c.inside);
         w.form.SetClientHeight(100);

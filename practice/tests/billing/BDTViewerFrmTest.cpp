@@ -499,7 +499,8 @@ TEST_F(EditBDTFeldFrmTest, TakeIsEnabledByAChangeAndCopiesIntoTheField) {
     // given later (a stored one, or the bounds the window manager's frame is taken from).
     for (const int height : {dialog.ClientHeight(), 200}) {
         dialog.SetClientHeight(height);
-        EXPECT_LE(dialog.EditTextzeile->Top() + dialog.EditTextzeile->Height(), dialog.PanelMain->ClientHeight())
+        EXPECT_LE(dialog.EditTextzeile->Top() + dialog.EditTextzeile->Height(),
+                  dialog.PanelMain->ClientHeight())
             << height;
     }
 

@@ -138,7 +138,8 @@ TEST_F(EditBDTListenFrmTest, TheGridShowsThreeRowsWhole) {
         QCoreApplication::processEvents();
         return Form.Tv->viewport()->height() / Form.Tv->DefaultNodeHeight();
     };
-    for (TfrmEditBDTListe* form : {static_cast<TfrmEditBDTListe*>(&ziffern), static_cast<TfrmEditBDTListe*>(&diagnosen)}) {
+    for (TfrmEditBDTListe* form :
+         {static_cast<TfrmEditBDTListe*>(&ziffern), static_cast<TfrmEditBDTListe*>(&diagnosen)}) {
         form->PatientenDisplayString = QStringLiteral("Muster, Max 01.02.1960");
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
