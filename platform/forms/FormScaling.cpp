@@ -131,6 +131,30 @@ TCustomForm* formOfList(const QWidget& List) {
     return nullptr;
 }
 
+// A form's wish to show something whole, kept until the form is scaled.
+class TFormGrowRequest : public QObject {
+public:
+    TFormGrowRequest(TCustomForm& Form, std::function<int()> Missing)
+        : QObject(&Form), Missing(std::move(Missing)) {}
+    std::function<int()> Missing;
+};
+
+void formGrowToShow(TCustomForm& Form) {
+    std::vector<TFormGrowRequest*> requests;
+    for (QObject* child : Form.children())
+        if (auto* request = dynamic_cast<TFormGrowRequest*>(child))
+            requests.push_back(request);
+    for (TFormGrowRequest* request : requests) {
+        // The inside it needs (not the bounds: the frame may still be to come off them).
+        const int missing = request->Missing();
+        const int needed = Form.ClientHeight() + missing;
+        Form.setMinimumHeight(std::max(Form.minimumHeight(), needed));
+        if (missing > 0)
+            Form.SetClientHeight(needed);
+        delete request;
+    }
+}
+
 // Root and its controls, parents first, with their designed bounds.
 void formCollect(ControlCore& Control, std::vector<std::pair<ControlCore*, QRect>>& Into) {
     Into.emplace_back(&Control, QRect(Control.Left(), Control.Top(), Control.Width(), Control.Height()));
@@ -228,8 +252,10 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
 }
 
 void ScaleFormToFont(TCustomForm& Form) {
-    if (FormScaledToFont(Form))
+    if (FormScaledToFont(Form)) {
+        formGrowToShow(Form);
         return;
+    }
     // Built now, with or without a scale: a scale set later would meet stored bounds.
     Form.setProperty(FormScaledProperty, true);
     if (const QVariant scale = Form.property(FormScaleProperty); scale.isValid()) {
@@ -240,6 +266,13 @@ void ScaleFormToFont(TCustomForm& Form) {
     for (auto* tree : Form.Widget().findChildren<TBaseVirtualTree*>())
         if (formOfList(*tree) == &Form)
             formScaleList(*tree, {});
+    formGrowToShow(Form);
+}
+
+void GrowFormToShow(TCustomForm& Form, std::function<int()> Missing) {
+    new TFormGrowRequest(Form, std::move(Missing));
+    if (FormScaledToFont(Form))
+        formGrowToShow(Form);
 }
 
 void ListJoinsFormScale(TBaseVirtualTree& List) {

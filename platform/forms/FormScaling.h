@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <functional>
+
 class QWidget;
 
 // The windows' positions and sizes were laid out in pixels for the 8-point dialog face at 96 dpi.
@@ -44,6 +46,12 @@ void SetFormScale(TCustomForm& Form, TFormScale Scale);
 // first call settles it: nothing without a scale set by then, after KeepDesignedPixels, or a second
 // time.
 void ScaleFormToFont(TCustomForm& Form);
+// Something the form has to show whole at the running font and style, which the scale of its
+// designed pixels need not give (the last of its rows, the first rows of a list): once the form is
+// scaled (at once when it is), its inside grows by the pixels Missing tells, and that height stays
+// its least one, so a size given later (a stored one, one the window manager's frame takes from)
+// cuts nothing either. Missing may be negative: the form has that much to spare.
+void GrowFormToShow(TCustomForm& Form, std::function<int()> Missing);
 // A list made or first shown after its form was built takes the form's scale and its list rules
 // then (the list calls it when first shown); nothing for a list of a form that keeps its pixels,
 // or a second time.

@@ -85,8 +85,12 @@ int TToolBar::arrange() {
         int height = child->Height();
         if (button) {
             height = m_ButtonHeight;
+            // A button without a picture shows its caption instead, whole.
             if (!button->IsSeparator())
-                width = m_ShowCaptions ? std::max(m_ButtonWidth, button->sizeHint().width()) : m_ButtonWidth;
+                width = m_ShowCaptions ? std::max(m_ButtonWidth, button->sizeHint().width())
+                        : !button->HasImage() && !button->text().isEmpty()
+                            ? std::max(m_ButtonWidth, button->CaptionWidth())
+                            : m_ButtonWidth;
         }
         const bool beyond = m_Wrapable && x > inner.left() + m_Indent && x + width > inner.right() + 1;
         if (wrapNext || beyond) {

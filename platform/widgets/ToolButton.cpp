@@ -43,8 +43,28 @@ void TToolButton::SetDown(bool Value) {
 }
 
 void TToolButton::SetImageIndex(int Value) {
+    const bool hadImage = HasImage();
     m_ImageIndex = Value;
+    // Without a picture the button is as wide as its caption.
+    if (HasImage() != hadImage)
+        barChanged();
     update();
+}
+
+bool TToolButton::HasImage() const {
+    const TToolBar* bar = ParentToolBar();
+    const TCustomImageList* images = bar ? bar->Images() : nullptr;
+    return images && m_ImageIndex >= 0 && m_ImageIndex < images->Count();
+}
+
+int TToolButton::CaptionWidth() const {
+    // As Qt sizes a button that shows its text: the text, a space either side, the style's margins.
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.toolButtonStyle = Qt::ToolButtonTextOnly;
+    QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text);
+    text.rwidth() += 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    return style()->sizeFromContents(QStyle::CT_ToolButton, &option, text, this).width();
 }
 
 void TToolButton::SetIndeterminate(bool Value) {
@@ -106,7 +126,7 @@ void TToolButton::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     const TToolBar* bar = ParentToolBar();
     const TCustomImageList* images = bar ? bar->Images() : nullptr;
-    const bool withImage = images && m_ImageIndex >= 0 && m_ImageIndex < images->Count();
+    const bool withImage = HasImage();
     if (bar && !bar->ShowCaptions() && withImage)
         option.text.clear();
     if (withImage)

@@ -57,6 +57,10 @@ public:
     void SetGrouped(bool Value) { m_Grouped = Value; }
     int ImageIndex() const { return m_ImageIndex; }
     void SetImageIndex(int Value);
+    // A picture of its bar's image list to draw (else it shows its caption).
+    bool HasImage() const;
+    // The width that shows the caption whole.
+    int CaptionWidth() const;
     bool Indeterminate() const { return m_Indeterminate; }
     void SetIndeterminate(bool Value);
     bool Marked() const { return m_Marked; }

@@ -12,6 +12,7 @@
 #include "WordLists.h"
 #include "billing/BDTFrmUtils_p.h"
 #include "core/ActionList.h"
+#include "forms/FormScaling.h"
 #include "text/StringUtils.h"
 #include "widgets/GroupBox.h"
 #include "xdt/BDTManager.h"
@@ -111,6 +112,11 @@ void TfrmEditBDTFeld::buildControls() {
     EditKennung->ValidationRule->Initialisize(ValidationTypeNormalEdit, 4, AnsiString(), false, 0, 0, 0, 0,
                                               false, true, EditKennung);
     FormManager().SetDefaultFormDesign(this);
+    // The edits are as high as the running style makes them: the window makes room for the last
+    // row once it is scaled (and keeps it, whatever size is given later).
+    GrowFormToShow(*this, [this] {
+        return EditTextzeile->Top() + EditTextzeile->Height() + 8 - PanelMain->ClientHeight();
+    });
     refresh();
 }
 

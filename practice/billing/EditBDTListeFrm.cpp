@@ -11,6 +11,7 @@
 #include "billing/BDTFrmUtils_p.h"
 #include "core/ActionList.h"
 #include "core/PopupMenu.h"
+#include "forms/FormScaling.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 #include "tree/VTHeader.h"
@@ -28,6 +29,9 @@ namespace {
 struct TEditBDTListeRow {
     int Index = 0;
 };
+
+// The rows the grid shows whole at least.
+constexpr int EditBDTListeShownRows = 3;
 
 } // namespace
 
@@ -91,6 +95,12 @@ TfrmEditBDTListe::TfrmEditBDTListe(ComponentCore* AOwner, const char* Name, cons
     SetTvPopupMenu(Tv, PopupMenu1);
 
     FormManager().SetDefaultFormDesign(this);
+    // The rows and the header are as high as the running font makes them, the window was designed
+    // for smaller ones: it grows, once scaled, until the grid shows its first rows whole.
+    GrowFormToShow(*this, [this] {
+        GroupBoxMain->layout()->activate();
+        return EditBDTListeShownRows * Tv->DefaultNodeHeight() - Tv->viewport()->height();
+    });
     OnClose = [this](QObject*, vcl::TCloseAction&) { SaveFormLayout(*this, {Tv}); };
 }
 

@@ -87,7 +87,8 @@ public:
                                                int(m_Names.indexOf(QStringLiteral("Bullet_ball_red.png"))),
                                                QStringLiteral("12"), clBlack, 6);
         setAutoFillBackground(true);
-        resize(16 * 48 + 24, 3 * 120 + 16);
+        const int rows = (m_List.Count() + StripColumns - 1) / StripColumns;
+        resize(StripColumns * StripCellWidth + 24, rows * StripRowHeight + 16);
     }
 
 protected:
@@ -100,18 +101,38 @@ protected:
         font.setPixelSize(9);
         painter.setFont(font);
         for (int i = 0; i < m_List.Count(); ++i) {
-            const int x = 12 + (i % 16) * 48;
-            const int y = 8 + (i / 16) * 120;
-            m_List.Draw(canvas, x + 16, y, i, true);
-            m_List.Draw(canvas, x + 16, y + 22, i, false);
+            const int x = 12 + (i % StripColumns) * StripCellWidth;
+            const int y = 8 + (i / StripColumns) * StripRowHeight;
+            const int picture = x + (StripCellWidth - 16) / 2;
+            m_List.Draw(canvas, picture, y, i, true);
+            m_List.Draw(canvas, picture, y + 22, i, false);
             painter.setPen(Qt::black);
-            painter.drawText(QRect(x, y + 42, 46, 70), Qt::AlignHCenter | Qt::TextWrapAnywhere,
-                             QFileInfo(m_Names.value(i)).completeBaseName());
+            painter.drawText(QRect(x, y + 42, StripCellWidth - 2, StripRowHeight - 44),
+                             Qt::AlignHCenter | Qt::TextWordWrap, breakableName(m_Names.value(i)));
         }
         canvas.SetPainter(nullptr);
     }
 
 private:
+    static constexpr int StripColumns = 12;
+    static constexpr int StripCellWidth = 64;
+    static constexpr int StripRowHeight = 96;
+
+    // A name may break after an underscore and before a capital that follows a small letter
+    // ("Bullet_ball_green", "FixedFirstColumn"), not inside a word.
+    static QString breakableName(const QString& File) {
+        const QString name = QFileInfo(File).completeBaseName();
+        QString result;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (i > 0 && name[i].isUpper() && name[i - 1].isLower())
+                result += QChar(0x200B);
+            result += name[i];
+            if (name[i] == u'_')
+                result += QChar(0x200B);
+        }
+        return result;
+    }
+
     TPngImageList m_List;
     QStringList m_Names;
 };

@@ -114,6 +114,33 @@ TEST(FormScaling, AWindowScalesItsDesignedGeometryOnceWhenItIsShown) {
     EXPECT_EQ(w.panel->BoundsRect(), QRect(15, 40, 300, 200));
 }
 
+// What a window must show whole is measured after its scaling: the inside grows by what is
+// missing then, or keeps its size with room to spare, and never becomes lower later.
+TEST(FormScaling, AWindowGrowsAfterItsScalingUntilWhatItMustShowFits) {
+    struct Case {
+        const char* name;
+        int below;  // room needed below the scaled panel (its bottom is at 240)
+        int inside; // the inside then
+    };
+    const Case cases[] = {{"missing 140", 500, 740}, {"60 to spare", 300, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScaledWindow w;
+        SetFormScale(w.form, {1.5, 2.0});
+        GrowFormToShow(w.form,
+                       [&] { return w.panel->Top() + w.panel->Height() + c.below - w.form.ClientHeight(); });
+        w.form.Show();
+        EXPECT_EQ(w.form.ClientHeight(), c.inside);
+        w.form.SetClientHeight(100);
+        EXPECT_EQ(w.form.ClientHeight(), 240 + c.below) << "a lower size given later";
+    }
+    // Asked once the window is scaled, it grows at once.
+    ScaledWindow w;
+    w.form.Show();
+    GrowFormToShow(w.form, [] { return 25; });
+    EXPECT_EQ(w.form.ClientHeight(), 325);
+}
+
 TEST(FormScaling, AUserFormKeepsItsStoredPixels) {
     ScaledWindow w;
     SetFormScale(w.form, {1.5, 2.0});

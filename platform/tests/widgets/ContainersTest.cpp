@@ -1,6 +1,7 @@
 #include "SurfaceCase.h"
 #include "core/EventDetachScope.h"
 #include "drawing/ColorConvert.h"
+#include "drawing/ImageList.h"
 #include "forms/CustomForm.h"
 #include "stream/PropManager.h"
 #include "stream/TypeInfo.h"
@@ -242,6 +243,45 @@ TEST(ToolBar, PlacesItsButtonsInTheOrderOfLeft) {
     bar.SetWrapable(true);
     bar.SetWidth(50);
     EXPECT_EQ(QPoint(b.Left(), b.Top()), QPoint(8, 24)) << "what does not fit wraps";
+}
+
+namespace {
+
+// One picture, drawn as nothing.
+class ToolBarPicture : public TCustomImageList {
+public:
+    int Count() const override { return 1; }
+    int Width() const override { return 16; }
+    int Height() const override { return 16; }
+    void Draw(TCanvas&, int, int, int, bool) const override {}
+};
+
+} // namespace
+
+// A bar without captions sizes its buttons to their pictures; one without a picture shows its
+// caption, whole, however long.
+TEST(ToolBar, AButtonWithoutAPictureIsAsWideAsItsCaption) {
+    ToolBarPicture picture;
+    TToolBar bar;
+    bar.SetImages(&picture);
+    bar.SetBounds(0, 0, 400, 29);
+    TToolButton pictured, runs, shortCaption;
+    pictured.SetText(QStringLiteral("Suchen und Ersetzen"));
+    pictured.SetImageIndex(0);
+    runs.SetText(QStringLiteral("Ausführen"));
+    shortCaption.SetText(QStringLiteral("a"));
+    for (TToolButton* button : {&pictured, &runs, &shortCaption}) {
+        button->SetLeft(1000);
+        button->SetParent(&bar);
+    }
+    EXPECT_EQ(pictured.Width(), 23);
+    EXPECT_GE(runs.Width(), runs.fontMetrics().horizontalAdvance(runs.text()) + 4);
+    EXPECT_EQ(runs.Left(), 23);
+    EXPECT_EQ(shortCaption.Width(), 23);
+    EXPECT_EQ(shortCaption.Left(), runs.Left() + runs.Width());
+    // Given a picture later, it takes the bar's width again.
+    runs.SetImageIndex(0);
+    EXPECT_EQ(runs.Width(), 23);
 }
 
 TEST(ToolBar, GroupedCheckButtonsLetOneBeDown) {

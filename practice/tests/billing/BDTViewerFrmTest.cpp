@@ -495,6 +495,14 @@ TEST_F(EditBDTFeldFrmTest, TakeIsEnabledByAChangeAndCopiesIntoTheField) {
     EXPECT_EQ(dialog.EditTextzeile->Text(), QStringLiteral("0153101Muster"));
     EXPECT_TRUE(dialog.EditTextzeile->ReadOnly());
     EXPECT_FALSE(dialog.actTake->Enabled());
+    // The fifth row shows whole in its panel at the running font, also when a smaller size is
+    // given later (a stored one, or the bounds the window manager's frame is taken from).
+    for (const int height : {dialog.ClientHeight(), 200}) {
+        dialog.SetClientHeight(height);
+        EXPECT_LE(dialog.EditTextzeile->Top() + dialog.EditTextzeile->Height(),
+                  dialog.PanelMain->ClientHeight())
+            << height;
+    }
 
     dialog.EditWert->SetText(QStringLiteral("Meier"));
     EXPECT_TRUE(dialog.actTake->Enabled());

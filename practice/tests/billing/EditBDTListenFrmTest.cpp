@@ -7,6 +7,7 @@
 #include "billing/BDT_Statistik.h"
 #include "billing/Diagnose.h"
 #include "billing/EditBDTDiagnosenFrm.h"
+#include "billing/EditBDTListeFrm.h"
 #include "billing/EditBDTZiffernFrm.h"
 #include "core/Action.h"
 #include "forms/FormScaling.h"
@@ -124,6 +125,28 @@ TEST_F(EditBDTListenFrmTest, HeaderClicksSortTextsDatesAndPermanentDiagnoses) {
     show(ziffern);
     DoTvHeaderClick(ziffern.Tv->Header(), 1);
     EXPECT_EQ(TreeRows(*ziffern.Tv).first().section(u'|', 0, 0), QStringLiteral("03000"));
+}
+
+// The rows are as high as the running font makes them: both windows show their first three rows
+// whole when they open, and still when a smaller size is given (a stored one, a frame taken off).
+TEST_F(EditBDTListenFrmTest, TheGridShowsThreeRowsWhole) {
+    TfrmEditBDTZiffern ziffern;
+    ziffern.BDT_Ziffern = &zifferListe;
+    TfrmEditBDTDiagnosen diagnosen;
+    diagnosen.BDT_Diagnosen = &diagnoseListe;
+    const auto shownRows = [](TfrmEditBDTListe& Form) {
+        QCoreApplication::processEvents();
+        return Form.Tv->viewport()->height() / Form.Tv->DefaultNodeHeight();
+    };
+    for (TfrmEditBDTListe* form :
+         {static_cast<TfrmEditBDTListe*>(&ziffern), static_cast<TfrmEditBDTListe*>(&diagnosen)}) {
+        form->PatientenDisplayString = QStringLiteral("Muster, Max 01.02.1960");
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        EXPECT_GE(shownRows(*form), 3) << form->objectName().toStdString();
+        form->SetClientHeight(120);
+        EXPECT_GE(shownRows(*form), 3) << form->objectName().toStdString() << " given a smaller size";
+    }
 }
 
 TEST_F(EditBDTListenFrmTest, CloseEndsWithOK) {
