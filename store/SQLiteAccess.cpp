@@ -315,12 +315,39 @@ bool TSQLiteAccess::CheckTables() {
             Report(ptError, QStringLiteral("Tabelle ") + table->TableName +
                                 QStringLiteral(" kann nicht erstellt werden!"));
     }
+    markTextForm();
     if (!transaction.Commit()) {
         Report(ptException, QStringLiteral("TSQLiteAccess.OpenTables... ") +
                                 QStringLiteral("the changes of the check could not be saved"));
         return false;
     }
     return true;
+}
+
+int TSQLiteAccess::TextForm() {
+    const auto query = SQLiteManager.CreateFDQuery();
+    if (!SQLiteManager.Open(query.get(), QStringLiteral("pragma user_version")) || query->Eof())
+        return -1;
+    return query->Fields(0).AsInteger();
+}
+
+void TSQLiteAccess::markTextForm() {
+    const int form = TextForm();
+    if (form == TextFormUnicode)
+        return;
+    if (form > TextFormUnicode) {
+        // A later version's store: left as it is, never marked back.
+        Report(ptWarning, QStringLiteral("TSQLiteAccess.OpenTables... Die Datenbank stammt aus einer "
+                                         "neueren Programmversion (Textform ") +
+                              QString::number(form) + QLatin1Char(')'));
+        return;
+    }
+    // Rows of the older form are UTF-8 of Windows-1252 text, which the new form reads as it was:
+    // nothing to convert. Reading does not depend on the mark, so a failure here stops no start.
+    if (form < 0 || !SQLiteManager.ExecSql(QStringLiteral("pragma user_version = ") +
+                                           QString::number(TextFormUnicode)))
+        Report(ptException, QStringLiteral("TSQLiteAccess.OpenTables... ") +
+                                QStringLiteral("the mark of the text form could not be set"));
 }
 
 bool TSQLiteAccess::ReOpenDatabase() {

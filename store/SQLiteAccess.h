@@ -145,8 +145,16 @@ public:
     bool OpenDatabase();
     // Creates missing tables and adds missing columns and indexes, table by table; a table that
     // fails is reported and the next one follows. The whole check is one transaction, so a client
-    // and a service starting together never both add the same column.
+    // and a service starting together never both add the same column. In the same transaction a
+    // store without the mark of its text form gets it (TextFormUnicode).
     bool CheckTables();
+    // The mark of the text form, kept as the file's user version: 0 in a store of an older
+    // version, whose text columns hold UTF-8 of Windows-1252 text only; TextFormUnicode where
+    // they hold UTF-8 of any text, every letter a user typed or a call brought. The older form
+    // is the newer one restricted, so its rows read unchanged and are not rewritten. -1 when it
+    // cannot be read.
+    static constexpr int TextFormUnicode = 1;
+    int TextForm();
     bool ReOpenDatabase();
     bool CloseDatabase();
     bool Connected() const { return SQLiteManager.Connected(); }
@@ -384,6 +392,7 @@ public:
     void FillVersendeteDokumente(TViewDocumentItems* ViewDocumentItems);
 
 private:
+    void markTextForm();
     // Mandant: only the rows of the tenant with that practice number (see PatientExistOverAISID);
     // none: every row. aBSNR receives the row's practice number.
     bool findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID,

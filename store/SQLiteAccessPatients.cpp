@@ -96,24 +96,28 @@ template <class Patient> void readPatient(const TSQLiteQuery& q, Patient* p) {
 // birth date only where it is set. A patient from another practice's document never blanks what
 // this practice keeps (its system's number, the address, the surname's addition).
 void overlayCarried(const TTransferPatient& Carried, TTransferPatient& Stored) {
-    const auto take = [](const AnsiString& Value, auto Setter) {
-        if (!Value.isEmpty())
+    // A text that came through an 8-bit border ("Lukasz" in a GDT call or a network message) is
+    // no change of the stored "Łukasz" it was transliterated from.
+    const auto take = [](const AnsiString& Value, const AnsiString& Kept, auto Setter) {
+        const bool eightBitFormOfKept =
+            Kept.hasLettersBeyondCodePage() && !Value.hasLettersBeyondCodePage() && Value.bytes() == Kept.bytes();
+        if (!Value.isEmpty() && !eightBitFormOfKept)
             Setter(Value);
     };
-    take(Carried.KorvantaID(), [&](const AnsiString& v) { Stored.SetKorvantaID(v); });
-    take(Carried.AISID(), [&](const AnsiString& v) { Stored.SetAISID(v); });
-    take(Carried.RemoteAISID(), [&](const AnsiString& v) { Stored.SetRemoteAISID(v); });
-    take(Carried.Anrede(), [&](const AnsiString& v) { Stored.SetAnrede(v); });
-    take(Carried.Titel(), [&](const AnsiString& v) { Stored.SetTitel(v); });
-    take(Carried.Vorname(), [&](const AnsiString& v) { Stored.SetVorname(v); });
-    take(Carried.Nachname(), [&](const AnsiString& v) { Stored.SetNachname(v); });
-    take(Carried.Zusatz(), [&](const AnsiString& v) { Stored.SetZusatz(v); });
-    take(Carried.Geschlecht(), [&](const AnsiString& v) { Stored.SetGeschlecht(v); });
-    take(Carried.Strasse(), [&](const AnsiString& v) { Stored.SetStrasse(v); });
-    take(Carried.Plz(), [&](const AnsiString& v) { Stored.SetPlz(v); });
-    take(Carried.Ort(), [&](const AnsiString& v) { Stored.SetOrt(v); });
-    take(Carried.Land(), [&](const AnsiString& v) { Stored.SetLand(v); });
-    take(Carried.Telefon(), [&](const AnsiString& v) { Stored.SetTelefon(v); });
+    take(Carried.KorvantaID(), Stored.KorvantaID(), [&](const AnsiString& v) { Stored.SetKorvantaID(v); });
+    take(Carried.AISID(), Stored.AISID(), [&](const AnsiString& v) { Stored.SetAISID(v); });
+    take(Carried.RemoteAISID(), Stored.RemoteAISID(), [&](const AnsiString& v) { Stored.SetRemoteAISID(v); });
+    take(Carried.Anrede(), Stored.Anrede(), [&](const AnsiString& v) { Stored.SetAnrede(v); });
+    take(Carried.Titel(), Stored.Titel(), [&](const AnsiString& v) { Stored.SetTitel(v); });
+    take(Carried.Vorname(), Stored.Vorname(), [&](const AnsiString& v) { Stored.SetVorname(v); });
+    take(Carried.Nachname(), Stored.Nachname(), [&](const AnsiString& v) { Stored.SetNachname(v); });
+    take(Carried.Zusatz(), Stored.Zusatz(), [&](const AnsiString& v) { Stored.SetZusatz(v); });
+    take(Carried.Geschlecht(), Stored.Geschlecht(), [&](const AnsiString& v) { Stored.SetGeschlecht(v); });
+    take(Carried.Strasse(), Stored.Strasse(), [&](const AnsiString& v) { Stored.SetStrasse(v); });
+    take(Carried.Plz(), Stored.Plz(), [&](const AnsiString& v) { Stored.SetPlz(v); });
+    take(Carried.Ort(), Stored.Ort(), [&](const AnsiString& v) { Stored.SetOrt(v); });
+    take(Carried.Land(), Stored.Land(), [&](const AnsiString& v) { Stored.SetLand(v); });
+    take(Carried.Telefon(), Stored.Telefon(), [&](const AnsiString& v) { Stored.SetTelefon(v); });
     if (Carried.Geburtsdatum() > 0.01)
         Stored.SetGeburtsdatum(Carried.Geburtsdatum());
 }

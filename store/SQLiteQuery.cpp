@@ -31,7 +31,7 @@ QString TSQLiteField::AsString() const {
 }
 
 AnsiString TSQLiteField::AsAnsiString() const {
-    return AnsiString::fromBytes(Utf8ToWindows1252(m_query->Statement().ColumnUtf8(m_index)));
+    return AnsiString::fromUtf8(m_query->Statement().ColumnUtf8(m_index));
 }
 
 QVariant TSQLiteField::Value() const {

@@ -6,6 +6,7 @@
 #include "ActivePatient.h"
 #include "BillingWindowOpeners.h"
 #include "EditKarteItemFrm.h"
+#include "DynControlsUtils.h"
 #include "EditPatientFrm.h"
 #include "IntroFrm.h"
 #include "KorvantaClientUtils.h"
@@ -44,6 +45,7 @@
 #include "WhenModal.h"
 
 #include <QAbstractButton>
+#include <QTest>
 #include <QMessageBox>
 
 namespace korvanta {
@@ -280,6 +282,67 @@ TEST_F(ClientMainActions, EditingAPatientUpdatesItsRowAndMakesItTheActivePatient
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Patient kann in lokaler Datenbank nicht gefunden werden!")});
     EXPECT_EQ(ActivePatient().DBInc(), adler);
     EXPECT_EQ(ActivePatient().TransferKarteItems()->Count(), 0);
+    EXPECT_FALSE(DBEngine().Active());
+}
+
+// The edit's text deleted, then Text typed as a keyboard with that layout types: one key event with
+// the letter as its text.
+static void typeLetters(QWidget* Edit, const QString& Text) {
+    ASSERT_NE(Edit, nullptr);
+    Edit->setFocus();
+    QTest::keyClick(Edit, Qt::Key_End);
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(Edit, Qt::Key_Backspace);
+    for (const QChar c : Text)
+        QTest::sendKeyEvent(QTest::Click, Edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Names with letters Windows-1252 lacks, typed into the patient dialog, are stored, listed and shown
+// again as typed.
+TEST_F(ClientMainActions, NamesTypedInThePatientDialogKeepEveryLetter) {
+    startWithStore();
+    addPatient("Adler", "1");
+    window->FillTvPatienten(false);
+    const struct {
+        const char* vorname;
+        const char* nachname;
+        const char* zusatz;
+    } cases[] = {
+        {"Łukasz", "Żółć", "geb. Wiśniewska"},
+        {"Jiří", "Dvořák-Žižková", "Ing."},
+        {"Şükrü", "Ağaoğlu", "Kılıç"},
+        {"Jürgen", "Weiß-Öztürk", "von Gößnitz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nachname);
+        const QString vorname = QString::fromUtf8(c.vorname);
+        const QString nachname = QString::fromUtf8(c.nachname);
+        const QString zusatz = QString::fromUtf8(c.zusatz);
+        test::WhenModal<TfrmEditPatient>([&](TfrmEditPatient& Dialog) {
+            for (auto [property, text] : {std::pair{"Vorname", vorname}, {"Nachname", nachname}, {"Zusatz", zusatz}})
+                typeLetters(Dialog.findChild<TDynEdit*>(QStringLiteral("Edit") + QLatin1String(property)), text);
+            Dialog.actTakeExecute();
+        });
+        select(window->TvPatienten, {0});
+        window->actEdit->Execute();
+        EXPECT_EQ(rows(QStringLiteral("select Vorname||'|'||Nachname||'|'||Zusatz from Patients where AISID = '1'")),
+                  QStringList{vorname + u'|' + nachname + u'|' + zusatz});
+        EXPECT_EQ(window->TvPatienten->Text(row(window->TvPatienten, 0), 1), nachname);
+        EXPECT_EQ(ActivePatient().Vorname().toQString(), vorname);
+
+        QStringList shown;
+        test::WhenModal<TfrmEditPatient>([&](TfrmEditPatient& Dialog) {
+            for (const char* property : {"Vorname", "Nachname", "Zusatz"})
+                shown << Dialog.findChild<TDynEdit*>(QStringLiteral("Edit") + QLatin1String(property))->text();
+            shown << Dialog.windowTitle();
+            Dialog.actCancelExecute();
+        });
+        window->actEdit->Execute();
+        ASSERT_EQ(shown.size(), 4);
+        EXPECT_EQ(shown.mid(0, 3), (QStringList{vorname, nachname, zusatz}));
+        EXPECT_TRUE(shown.at(3).startsWith(QStringLiteral("Patient ") + nachname + QStringLiteral(", ") + vorname))
+            << shown.at(3).toStdString();
+    }
     EXPECT_FALSE(DBEngine().Active());
 }
 

@@ -41,7 +41,9 @@ QString Windows1252ToUnicode(const QByteArray& bytes) {
     return result;
 }
 
-QByteArray UnicodeToWindows1252(const QString& text) {
+QByteArray UnicodeToWindows1252(const QString& text, bool* Exact) {
+    if (Exact)
+        *Exact = true;
     // One byte per character at most: written in place, no append per character.
     QByteArray result(text.size(), Qt::Uninitialized);
     char* out = result.data();
@@ -58,6 +60,8 @@ QByteArray UnicodeToWindows1252(const QString& text) {
         if (b < 0) {
             // A letter the page lacks: transliterated ("Ł" as "L"), which leaves only characters of
             // the page and "?".
+            if (Exact)
+                *Exact = false;
             return UnicodeToWindows1252(TransliterateForCharSet(text, [](char32_t CodePoint) {
                 return CodePoint <= 0xFFFF && UnicodeToWindows1252Byte(char16_t(CodePoint)) >= 0;
             }));
@@ -68,7 +72,9 @@ QByteArray UnicodeToWindows1252(const QString& text) {
     return result;
 }
 
-QByteArray Utf8ToWindows1252(QByteArrayView utf8Text) {
+QByteArray Utf8ToWindows1252(QByteArrayView utf8Text, bool* Exact) {
+    if (Exact)
+        *Exact = true;
     // ASCII and the Latin-1 letters (U+00A0 to U+00FF, two bytes beginning with C2 or C3) are the
     // page's bytes of the same value and are decoded in place, without a text in UTF-16 between:
     // the store reads every text field this way. Anything else goes the long way.
@@ -90,7 +96,7 @@ QByteArray Utf8ToWindows1252(QByteArrayView utf8Text) {
         } else if (c == 0xC3 && next >= 0x80 && next <= 0xBF) {
             *out++ = char(next + 0x40);
         } else {
-            return UnicodeToWindows1252(QString::fromUtf8(utf8Text));
+            return UnicodeToWindows1252(QString::fromUtf8(utf8Text), Exact);
         }
         ++i;
     }

@@ -13,12 +13,13 @@ namespace korvanta {
 QString Windows1252ToUnicode(const QByteArray& bytes);
 
 // A letter the page lacks is transliterated (TransliterateForCharSet: "Ł" becomes "L"); a
-// character no transliteration brings into the page becomes '?'.
-QByteArray UnicodeToWindows1252(const QString& text);
+// character no transliteration brings into the page becomes '?'. Exact, when given, tells whether
+// the bytes read back as the text (nothing was transliterated or replaced).
+QByteArray UnicodeToWindows1252(const QString& text, bool* Exact = nullptr);
 
 // UTF-8 text in the code page; ASCII text (most names, ids and stored texts) is taken over byte
 // for byte.
-QByteArray Utf8ToWindows1252(QByteArrayView utf8Text);
+QByteArray Utf8ToWindows1252(QByteArrayView utf8Text, bool* Exact = nullptr);
 
 // The code point of one byte, and the byte of one code point (-1 when the page lacks it).
 char16_t Windows1252ByteToUnicode(unsigned char byte);

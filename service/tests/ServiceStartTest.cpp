@@ -4,6 +4,9 @@
 #include "ServiceModulFixture.h"
 
 #include "DBEngine.h"
+#include "SQLiteAccess.h"
+#include "Sqlite3Rows.h"
+#include "TransferPatient.h"
 #include "RightsUtils.h"
 #include "ServiceViewManagerUtils.h"
 #include "StartTable.h"
@@ -21,6 +24,8 @@
 #include "window/InterRunManager.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +87,57 @@ TEST_F(ServiceStart, TheStartTableHoldsInTheStartedService) {
         {"ServiceViewManager().OnGetUpdateState", [] { return bool(ServiceViewManager().OnGetUpdateState); }},
     };
     EXPECT_EQ(test::CheckStartTable(rows, test::TStartColumn::Service, probes), QStringList());
+}
+
+// The store the client keeps, in the form an older version left it, opened by the service's start:
+// marked once; the service reads the names the client stores with every letter, and a network copy
+// that carries only their 8-bit form changes nothing the client reads back.
+TEST_F(ServiceStart, TheServiceMarksTheOlderStoreAndKeepsTheLettersTheClientStored) {
+    const QString folder = path(QStringLiteral("Database"));
+    const QString file = folder + QStringLiteral("/KorvantaClient.Fdb");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile script(QStringLiteral(KORVANTA_SOURCE_DIR "/store/tests/data/older-store.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    test::Sqlite3Rows(file, QString::fromUtf8(script.readAll()));
+    ASSERT_EQ(test::Sqlite3Rows(file, QStringLiteral("pragma user_version")), QStringList{QStringLiteral("0")});
+
+    startAndInitialise();
+    ASSERT_TRUE(DBEngine().Active());
+    EXPECT_EQ(test::Sqlite3Rows(file, QStringLiteral("pragma user_version")),
+              QStringList{QString::number(TSQLiteAccess::TextFormUnicode)});
+    DBEngine().CloseDatabase();
+
+    // The client, through its own store object on the same file.
+    const QString vorname = QString::fromUtf8("Łukasz");
+    const QString nachname = QString::fromUtf8("Żółć");
+    int inc = 0;
+    {
+        TSQLiteAccess client{folder, QStringLiteral("KorvantaClient")};
+        ASSERT_TRUE(client.OpenDatabase());
+        ASSERT_TRUE(client.CheckTables());
+        TTransferPatient typed;
+        typed.SetKorvantaID("K-7");
+        typed.SetVorname(AnsiString(vorname));
+        typed.SetNachname(AnsiString(nachname));
+        ASSERT_TRUE(client.AddPatient(&typed));
+        inc = typed.DBInc();
+        client.CloseDatabase();
+    }
+
+    {
+        TDBEngineBracket bracket(DBEngine());
+        const auto read = DBEngine().FillTransferPatient(inc);
+        EXPECT_EQ(read->Vorname().toQString(), vorname);
+        EXPECT_EQ(read->Nachname().toQString(), nachname);
+        TTransferPatient fromNetwork;
+        fromNetwork.SetKorvantaID("K-7");
+        fromNetwork.SetVorname(AnsiString::fromBytes("Lukasz"));
+        fromNetwork.SetNachname(AnsiString::fromBytes("Z\xF3lc"));
+        ASSERT_TRUE(DBEngine().AddPatient(&fromNetwork));
+        EXPECT_EQ(fromNetwork.DBInc(), inc);
+    }
+    EXPECT_EQ(test::Sqlite3Rows(file, QStringLiteral("select Vorname || ' ' || Nachname from Patients where Inc = %1").arg(inc)),
+              QStringList{vorname + u' ' + nachname});
 }
 
 } // namespace

@@ -115,6 +115,60 @@ TEST_F(PatientsTest, NetworkPatientIsRefreshedByItsNetworkId) {
     EXPECT_EQ(Column(QStringLiteral("Select count(*) from Patients")), QStringList{"2"});
 }
 
+// Names keep every letter through the store; a network or practice-system copy that carries only
+// their 8-bit form (transliterated at that border) is no change, a real change still is.
+TEST_F(PatientsTest, NamesKeepEveryLetterAndTheirEightBitFormChangesNothing) {
+    const struct {
+        const char* vorname;
+        const char* nachname;
+        const char* ort;
+    } cases[] = {
+        {"Łukasz", "Żółć", "Łódź"},
+        {"Jiří", "Dvořák", "Plzeň"},
+        {"Şükrü", "Ağaoğlu", "Iğdır"},
+        {"Jürgen", "Weiß-Öztürk", "Bad Tölz"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nachname);
+        const QString id = QStringLiteral("K-%1").arg(++n);
+        const QString vorname = QString::fromUtf8(c.vorname);
+        const QString nachname = QString::fromUtf8(c.nachname);
+        const QString ort = QString::fromUtf8(c.ort);
+        auto typed = std::make_unique<TTransferPatient>();
+        typed->SetKorvantaID(AnsiString(id));
+        typed->SetVorname(AnsiString(vorname));
+        typed->SetNachname(AnsiString(nachname));
+        typed->SetOrt(AnsiString(ort));
+        typed->SetGeburtsdatum(Birth);
+        ASSERT_TRUE(store.AddPatient(typed.get()));
+        const int inc = typed->DBInc();
+        const QStringList stored{id, "", vorname, nachname, "", "", ort, ""};
+        EXPECT_EQ(row(inc), stored);
+        const auto read = store.FillTransferPatient(inc);
+        EXPECT_EQ(read->Vorname().toQString(), vorname);
+        EXPECT_EQ(read->Nachname().toQString(), nachname);
+        EXPECT_EQ(read->Ort().toQString(), ort);
+        EXPECT_EQ(store.GetPatientDisplayStringOverDBInc(inc), nachname + u',' + vorname + QStringLiteral(" 02.03.1950"));
+
+        auto eightBit = std::make_unique<TTransferPatient>();
+        eightBit->SetKorvantaID(AnsiString(id));
+        for (auto [set, text] : {std::pair{&TTransferPatient::SetVorname, vorname},
+                                 {&TTransferPatient::SetNachname, nachname}, {&TTransferPatient::SetOrt, ort}})
+            (eightBit.get()->*set)(AnsiString::fromBytes(AnsiString(text).bytes()));
+        ASSERT_TRUE(store.AddPatient(eightBit.get()));
+        EXPECT_EQ(eightBit->DBInc(), inc);
+        EXPECT_EQ(row(inc), stored);
+
+        auto moved = std::make_unique<TTransferPatient>();
+        moved->SetKorvantaID(AnsiString(id));
+        moved->SetOrt("Kiel");
+        ASSERT_TRUE(store.AddPatient(moved.get()));
+        EXPECT_EQ(row(inc).value(6), QStringLiteral("Kiel"));
+        EXPECT_EQ(row(inc).value(3), nachname);
+    }
+}
+
 TEST_F(PatientsTest, RefreshThatCannotBeWrittenIsAFailure) {
     struct Case {
         const char* name;

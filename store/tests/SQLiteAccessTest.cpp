@@ -1,10 +1,12 @@
 #include "SQLiteAccess.h"
 #include "StoreTestSupport.h"
+#include "text/AnsiCodePage.h"
 #include "TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,77 @@ TEST_F(SQLiteAccessTest, OlderFileIsUpgradedInPlace) {
               QStringList{QStringLiteral("38")});
     EXPECT_EQ(QueryColumn(file, QStringLiteral("Select count(*) from sqlite_master where type = 'table'")),
               QStringList{QStringLiteral("13")});
+    EXPECT_TRUE(recorder.Texts(ptException).isEmpty());
+}
+
+// The older store form is UTF-8 of Windows-1252 text, as the older writer bound its 8-bit texts:
+// a store in it gets the mark of the text form once, in the check's transaction, without a row
+// rewritten, and reads every character of the page as it was; a mark of a later version stays.
+TEST_F(SQLiteAccessTest, StoreOfTheOlderTextFormIsMarkedOnceAndItsRowsReadAsTheyWere) {
+    QByteArray page;
+    for (int b = 1; b < 256; ++b)
+        page.append(char(b));
+    const struct {
+        const char* name;
+        int markBefore;
+        int markAfter;
+        int marksWritten;
+        int warnings;
+    } cases[] = {
+        {"older form", 0, TSQLiteAccess::TextFormUnicode, 1, 0},
+        {"marked", TSQLiteAccess::TextFormUnicode, TSQLiteAccess::TextFormUnicode, 0, 0},
+        {"later version", 7, 7, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        TSQLiteAccess old{caseDir.filePath(QStringLiteral("Database")), QStringLiteral("KorvantaClient")};
+        old.SQLiteManager.OnRetryWait = [](int) {};
+        QDir().mkpath(caseDir.filePath(QStringLiteral("Database")));
+        const QString file = old.DatabaseFileName();
+        ExecScript(file, QString::fromUtf8(test::ReadFileBytes(
+                             test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("older-store.sql")))) +
+                             QStringLiteral("Insert into Patients (Vorname, Nachname) Values ('%1', 'Żółć');"
+                                            "pragma user_version = %2;")
+                                 .arg(Windows1252ToUnicode(page).replace(u'\'', QStringLiteral("''")))
+                                 .arg(c.markBefore));
+        const qsizetype warningsBefore = recorder.Texts(ptWarning).size();
+
+        ASSERT_TRUE(old.OpenDatabase());
+        QStringList statements;
+        {
+            const StatementTrace trace(old.SQLiteManager.FDConnection()->Handle());
+            ASSERT_TRUE(old.CheckTables());
+            statements = trace.statements;
+        }
+        EXPECT_EQ(old.TextForm(), c.markAfter);
+        EXPECT_EQ(statements.filter(QStringLiteral("user_version =")).size(), c.marksWritten);
+        EXPECT_TRUE(statements.filter(QRegularExpression(QStringLiteral("^\\s*(Update|Insert|Delete)"),
+                                                         QRegularExpression::CaseInsensitiveOption))
+                        .isEmpty());
+        EXPECT_EQ(recorder.Texts(ptWarning).size() - warningsBefore, c.warnings);
+
+        auto query = old.SQLiteManager.CreateFDQuery();
+        ASSERT_TRUE(old.SQLiteManager.Open(query.get(),
+                                           QStringLiteral("Select Vorname, Nachname from Patients where AISID is null")));
+        ASSERT_FALSE(query->Eof());
+        const AnsiString vorname = query->Fields(0).AsAnsiString();
+        EXPECT_EQ(vorname.bytes(), page);
+        EXPECT_FALSE(vorname.hasLettersBeyondCodePage());
+        // A letter beyond the page, which the older version never wrote, reads as it stands.
+        EXPECT_EQ(query->Fields(1).AsAnsiString().toQString(), QString::fromUtf8("Żółć"));
+        query.reset();
+
+        // Opened again, by the other program: nothing more to do.
+        old.CloseDatabase();
+        ASSERT_TRUE(old.OpenDatabase());
+        {
+            const StatementTrace trace(old.SQLiteManager.FDConnection()->Handle());
+            ASSERT_TRUE(old.CheckTables());
+            EXPECT_TRUE(trace.statements.filter(QStringLiteral("user_version =")).isEmpty());
+        }
+        old.CloseDatabase();
+    }
     EXPECT_TRUE(recorder.Texts(ptException).isEmpty());
 }
 

@@ -72,10 +72,42 @@ TEST(AnsiString, SourceLiteralsAreUtf8Text) {
     EXPECT_EQ(name.toQString(), QString::fromUtf8("Müller €"));
 }
 
-TEST(AnsiString, LettersOutsideThePageAreTransliteratedOtherCharactersBecomeOneQuestionMarkEach) {
-    EXPECT_EQ(AnsiString(QString::fromUtf8("a😀bŁ")).bytes(), QByteArray("a?bL"));
-    EXPECT_EQ(AnsiString(QString::fromUtf8("Łukasz Wiśniewski")).toQString(),
-              QStringLiteral("Lukasz Wisniewski"));
+// The bytes, which every 8-bit output writes, are the transliteration; the text keeps every letter
+// through copies, joins, QVariant and the store's UTF-8, and is lost only by byte-wise edits.
+TEST(AnsiString, LettersOutsideThePageAreKeptAsTextAndTransliteratedInTheBytes) {
+    struct Case {
+        const char* text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a😀bŁ", "a?bL"},
+        {"Łukasz Żółć", "Lukasz Z\xF3lc"},
+        {"Şükrü Ağaoğlu", "S\xFCkr\xFC Agaoglu"},
+        {"Iğdır Kılıç", "Igdir Kili\xE7"},
+        {"Dvořák Žižka", "Dvor\xE1k \x8Ei\x9Eka"}, // Ž and ž are the page's own
+        {"Ärztin Müßig", "\xC4rztin M\xFC\xDFig"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const AnsiString fromText(text);
+        const AnsiString fromLiteral(c.text);
+        const AnsiString fromStore = AnsiString::fromUtf8(text.toUtf8());
+        for (const AnsiString& s : {fromText, fromLiteral, fromStore}) {
+            EXPECT_EQ(s.bytes(), c.bytes) << c.text;
+            EXPECT_EQ(s.toQString(), text) << c.text;
+            EXPECT_EQ(s, fromText) << c.text;
+        }
+        EXPECT_EQ(QVariant::fromValue(fromText).toString(), text) << c.text;
+        EXPECT_EQ(QVariant(text).value<AnsiString>(), fromText) << c.text;
+        const AnsiString joined = AnsiString("Herr ") + fromText + AnsiString(",");
+        EXPECT_EQ(joined.toQString(), QStringLiteral("Herr ") + text + QLatin1Char(',')) << c.text;
+        EXPECT_EQ(joined.bytes(), "Herr " + c.bytes + ",") << c.text;
+        // The 8-bit form of a text is another text, unless the text had nothing to transliterate.
+        EXPECT_EQ(AnsiString::fromBytes(c.bytes) == fromText, !fromText.hasLettersBeyondCodePage()) << c.text;
+        AnsiString edited = fromText;
+        edited.bytes().append('!');
+        EXPECT_EQ(edited.toQString(), Windows1252ToUnicode(c.bytes + "!")) << c.text;
+    }
 }
 
 TEST(AnsiString, ComparesByBytes) {

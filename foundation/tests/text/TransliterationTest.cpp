@@ -1,4 +1,5 @@
 // Letters an 8-bit target lacks, transliterated into each target; letters it carries kept.
+#include "text/AnsiCodePage.h"
 #include "text/AnsiString.h"
 #include "text/WStrings.h"
 
@@ -16,7 +17,8 @@ struct TTarget {
 };
 
 const TTarget targets[] = {
-    {"Windows-1252", [](const QString& s) { return AnsiString(s).toQString(); }},
+    // The 8-bit form of a text: its bytes (the text itself keeps every letter).
+    {"Windows-1252", [](const QString& s) { return Windows1252ToUnicode(AnsiString(s).bytes()); }},
     {"DIN 66003", [](const QString& s) { return ReplaceCharsMissingInCharCode(s, ccASCII7); }},
     {"CP437", [](const QString& s) { return ReplaceCharsMissingInCharCode(s, ccASCII8); }},
     {"ISO 8859-1", [](const QString& s) { return ReplaceCharsMissingInCharCode(s, ccISO8859); }},

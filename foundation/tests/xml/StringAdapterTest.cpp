@@ -45,7 +45,7 @@ TEST_P(Encode, GivesTheDocumentBytes) {
     const QString text = QString::fromUtf16(c.text);
     EXPECT_EQ(adapter.StringEncode(text, c.type), c.expected);
     // The 8-bit path gives the same bytes for text the ANSI code page holds.
-    if (AnsiString(text).toQString() == text) {
+    if (!AnsiString(text).hasLettersBeyondCodePage()) {
         QByteArray viaAnsi;
         adapter.AppendEncoded(viaAnsi, AnsiString(text), c.type);
         EXPECT_EQ(viaAnsi, c.expected);

@@ -4,6 +4,7 @@
 // CDATA section after blanks), without line breaks, converted to the ANSI code page; blank text is
 // no value.
 
+#include "text/AnsiCodePage.h"
 #include "TestHelpers.h"
 #include "xml/XMLLib.h"
 
@@ -103,10 +104,10 @@ void CompareTrees(const TXMLNode* ours, const xmlNode* theirs, const QString& wh
     for (const xmlNs* ns = theirs->nsDef; ns; ns = ns->next)
         theirAttributes.append(
             (ns->prefix ? QStringLiteral("xmlns:") + FromXml(ns->prefix) : QStringLiteral("xmlns")) + u'=' +
-            AnsiString(FromXml(ns->href)).toQString());
+            Windows1252ToUnicode(AnsiString(FromXml(ns->href)).bytes()));
     for (const xmlAttr* a = theirs->properties; a; a = a->next) {
         xmlChar* value = xmlNodeListGetString(theirs->doc, a->children, 1);
-        theirAttributes.append(QualifiedName(a) + u'=' + AnsiString(FromXml(value)).toQString());
+        theirAttributes.append(QualifiedName(a) + u'=' + Windows1252ToUnicode(AnsiString(FromXml(value)).bytes()));
         xmlFree(value);
     }
     // libxml2 keeps namespace declarations apart from the attributes; the order within each is kept.
@@ -119,7 +120,8 @@ void CompareTrees(const TXMLNode* ours, const xmlNode* theirs, const QString& wh
     // libxml2 turns the line breaks of a CDATA section into LF; the model keeps them.
     if (expected.cdata)
         value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EXPECT_EQ(value, AnsiString(expected.text).toQString());
+    // The model holds 8-bit text: what libxml2 reads, in its 8-bit form.
+    EXPECT_EQ(value, Windows1252ToUnicode(AnsiString(expected.text).bytes()));
     if (!expected.text.isEmpty()) {
         EXPECT_EQ(ours->Value().UseCDATA(), expected.cdata || ours->Value().NeedsCDATA());
     }

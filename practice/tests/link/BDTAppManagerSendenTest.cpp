@@ -77,6 +77,32 @@ TEST_F(SwitchFileTest, SexIsWrittenOnlyForMOrW) {
     }
 }
 
+// Names keep their letters in the store; the 8-bit file carries them transliterated, in each code
+// as far as it goes.
+TEST_F(SwitchFileTest, LettersTheCodeLacksAreTransliteratedInTheFileOnly) {
+    const struct {
+        const char* vorname;
+        const char* nachname;
+        TCharCode code;
+        QByteArray lines;
+    } rows[] = {
+        {"Łukasz", "Żółć", ccASCII7, "0133101Zolc\r\n0153102Lukasz\r\n"},
+        {"Łukasz", "Żółć", ccISO8859, "0133101Z\xF3lc\r\n0153102Lukasz\r\n"},
+        {"Şükrü", "Ağaoğlu", ccASCII7, "0163101Agaoglu\r\n0143102S}kr}\r\n"},
+        {"Şükrü", "Ağaoğlu", ccISO8859, "0163101Agaoglu\r\n0143102S\xFCkr\xFC\r\n"},
+        {"Jiří", "Dvořák", ccISO8859, "0153101Dvor\xE1k\r\n0133102Jir\xED\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nachname);
+        Options().SetCharCode(row.code);
+        patient.SetVorname(AnsiString(QString::fromUtf8(row.vorname)));
+        patient.SetNachname(AnsiString(QString::fromUtf8(row.nachname)));
+        ASSERT_TRUE(BDTAppManager().WriteBDTSwitchFile(&patient));
+        EXPECT_TRUE(written().contains(row.lines)) << written().toStdString();
+        EXPECT_EQ(patient.Nachname().toQString(), QString::fromUtf8(row.nachname));
+    }
+}
+
 TEST_F(SwitchFileTest, ALineBreakInANameCannotStartAnotherField) {
     patient.SetVorname("Anna\r\n0123000Fremd");
     ASSERT_TRUE(BDTAppManager().WriteBDTSwitchFile(&patient));

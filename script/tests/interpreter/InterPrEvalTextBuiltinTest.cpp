@@ -99,7 +99,8 @@ TEST_F(TextBuiltins, ValuesOfTheBuiltins) {
         {"token('a;;b', ';', 2)", ""},
         {"majoritystring(1, 'Tag', 'Tage') + majoritystring(0, 'Tag', 'Tage')", "1 Tag0 Tage"},
         {"stripfilename('a:b/c')", "a_b_c"},
-        {"stripfilename('x\\y*?<>|\"€ł')", "x_y______€l"},
+        // A letter beyond the ANSI code page stays a letter: file names are Unicode.
+        {"stripfilename('x\\y*?<>|\"€ł')", "x_y______€ł"},
         {"extractfilename('C:\\Daten\\Brief.txt')", "Brief.txt"},
         {"extractfilename('/home/a/b.txt') + extractfilename('A:b')", "b.txtb"},
         {"extractfilepath('C:\\Daten\\Brief.txt')", "C:\\Daten\\"},
