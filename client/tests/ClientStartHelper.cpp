@@ -7,6 +7,7 @@
 //   import:CMD|FILE    a second start's call reached the GDT call import (which this helper
 //                      replaces) with the start handler's Command and GDTDateiname
 //   report:TEXT        an error report of the report channel
+//   warning:TEXT       a warning of the report channel
 //   message:TEXT       the start showed TEXT to the user
 //   receiver:FILE      the receiver dialog asked for FILE; its first practice was chosen
 //   preview:CAPTION    the start's call showed the findings preview, which was closed
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     ProtocolManager().SetOnSendProtocol([](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
         if (report->ProtocolType == ptError)
             say(QStringLiteral("report:") + report->Text);
+        else if (report->ProtocolType == ptWarning)
+            say(QStringLiteral("warning:") + report->Text);
     });
     const int delay = qEnvironmentVariableIntValue("KORVANTA_TEST_DELAY_MS");
     const bool quitWhenReady = qEnvironmentVariableIsSet("KORVANTA_TEST_QUIT_WHEN_READY");

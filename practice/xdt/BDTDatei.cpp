@@ -1067,7 +1067,14 @@ bool TBDTDatei::Parse(const QList<AnsiString>* T, bool OnlyHeader) {
         OnlyHeader, T->size(), [&] { return qint64(next); });
 }
 
-bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode) {
+bool TBDTDatei::IsMultiByteUTF8File(const QString& aFileName) {
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return TXDTLineReader::IsMultiByteUtf8(file);
+}
+
+bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode, bool AsUTF8) {
     FCharCode = aCharCode;
     const int traceIndex = Logger().EnterMethode(QStringLiteral("TBDTDatei.LoadBDTFile... ") + aFileName);
     const auto leave = qScopeGuard([traceIndex] { Logger().LeaveMethode(traceIndex); });
@@ -1083,7 +1090,7 @@ bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode
         return false;
     }
     // The lines go straight into records: the file's text is never held as a whole.
-    TXDTLineReader reader(file);
+    TXDTLineReader reader(file, AsUTF8);
     QString readError;
     const bool result = parseLines(
         [&](QByteArrayView& line) {
