@@ -185,6 +185,7 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     UserFormsControlPanel().OnCanTakeKorvantaFormToPatient = nullptr;
     UserFormsControlPanel().OnKorvantaFormsSent = nullptr;
     UserFormsControlPanel().OnPanelResize = nullptr;
+    UserFormsControlPanel().OnCanResize = nullptr;
     TMyEventHandler& hub = MyEventHandler();
     hub.OnImportKorvantaDocument = nullptr;
     hub.OnGetKorvantaReceiver = nullptr;
@@ -514,6 +515,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     panel.OnKorvantaFormsSent = [this](QObject*) { FillTvKarte(); };
     // The lists lie beside the forms panel, whose width the user drags.
     panel.OnPanelResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
+    // A drag of its splitter stops where the lists keep their widths: that width is stored.
+    panel.OnCanResize = [this](QObject*, int& NewWidth, bool&) { NewWidth = FormsPanelWidthBesideLists(NewWidth); };
     // A form whose window is open comes to the front without being asked for again.
     panel.OnCanOpenKorvantaFormFromPatient = [this, &helper](QObject* s, TKorvantaForm* f, bool& b) {
         if (BringKorvantaFormToFront(f))
