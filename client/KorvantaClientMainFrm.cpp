@@ -191,6 +191,7 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     hub.OnGetKorvantaReceiver = nullptr;
     hub.OnNewGDTImportPatient = nullptr;
     hub.OnRepaintTvPatients = nullptr;
+    hub.OnDocumentSent = nullptr;
     hub.OnInfoRestartApp = nullptr;
     SystemClas().OnGetCryptKey = OnGetSystemCryptKey;
 }
@@ -511,8 +512,11 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     panel.OnCanTakeKorvantaFormToPatient = [this](QObject* s, TKorvantaForm* f, int& inc, bool& b) {
         OnCanTakeKorvantaFormToPatient(s, f, inc, b);
     };
-    // A sent form's record entry shows at once.
-    panel.OnKorvantaFormsSent = [this](QObject*) { FillTvKarte(); };
+    // A sent form's record entry and its row in the sent list show at once.
+    panel.OnKorvantaFormsSent = [this](QObject*) {
+        FillTvKarte();
+        FillTvVersendeteDokumente();
+    };
     // The lists lie beside the forms panel, whose width the user drags.
     panel.OnPanelResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
     // A drag of its splitter stops where the lists keep their widths: that width is stored.

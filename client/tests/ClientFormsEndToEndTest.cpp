@@ -1419,6 +1419,36 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
     });
 }
 
+// Strg+S in the window of a template in design mode stores the template with what the window
+// shows (in the forms file), and the window stays open.
+TEST_F(ClientForms, StrgSInAFormsWindowStoresTheFormAndKeepsTheWindowOpen) {
+    runClient([&] {
+        TKorvantaForm* form = addDesignTemplate(QString());
+        TfrmMDIBericht* w = editInWindow(form);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(QApplication::activeWindow() == w) << "shortcuts work in the active window";
+        const QString file = KorvantaClientManager().GetKorvantaFormsBinFile();
+        const auto storedCaption = [&file, form] {
+            TKorvantaFormManager stored;
+            if (!stored.LoadFromFile(file))
+                return QStringLiteral("<nicht gespeichert>");
+            const TKorvantaForm* back = stored.KorvantaForms()->KorvantaFormOfKorvantaID(form->KorvantaID());
+            return back ? back->Caption() : QStringLiteral("<fehlt>");
+        };
+        w->SetText(QStringLiteral("Aufnahmebogen"));
+        const QString before = storedCaption();
+        EXPECT_NE(before, QStringLiteral("Aufnahmebogen"));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(storedCaption(), QStringLiteral("Aufnahmebogen"));
+        EXPECT_EQ(windowOf(form), w) << "the window stays open";
+        EXPECT_TRUE(form->EditMode());
+        w->Close();
+        settle();
+    });
+}
+
 // The web views as the start sets them up, with the answer to "does the program run as root"
 // given by the test (so both roads run whoever runs the tests): as root, the browser of a
 // practice's form opened from the forms panel refuses a server's address with a page that names

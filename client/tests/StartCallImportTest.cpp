@@ -225,6 +225,8 @@ TEST_F(StartCallImport, AStartWithBefundversandSendsTheNewestDocumentThroughTheH
 
     const QString output = start(QStringLiteral("Befundversand;befund.gdt"));
     ASSERT_TRUE(output.contains(QStringLiteral("imported:"))) << output.toStdString();
+    // The sent list shows the document at once (the start has not filled the lists yet).
+    EXPECT_TRUE(output.contains(QStringLiteral(" sent=1\n"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("receiver:") + newer + u'\n')) << output.toStdString();
     EXPECT_EQ(rows(QStringLiteral("select DocumentFileName||'|'||ReceiverKorvantaID from OutputDocuments")),
               QStringList{newer + QStringLiteral("|0D3E7B14C95A4F2E8B61A7C3D2E9F482")});

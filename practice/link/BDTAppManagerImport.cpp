@@ -771,6 +771,8 @@ bool TBDTAppManager::CopyBefundeToKorvanta(TTransferDocument& TransferDocument, 
                           DBEngine().SaveKorvantaExportDocumentToKarte(&TransferDocument) &&
                           DBEngine().AddOutputDocument(&TransferDocument);
         }
+        if (gespeichert)
+            MyEventHandler().DocumentSent(this);
         // The practice system's file goes only once its content is stored and queued.
         if (!gespeichert) {
             Report(ptError,

@@ -1074,6 +1074,51 @@ bool TBDTDatei::IsMultiByteUTF8File(const QString& aFileName) {
     return TXDTLineReader::IsMultiByteUtf8(file);
 }
 
+TBDTDatei::TCutShortEnd TBDTDatei::CutShortEnd(const QString& aFileName) {
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    qint64 lineEnds = 0;
+    QByteArray tail;
+    bool afterCR = false;
+    for (;;) {
+        const QByteArray block = file.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        qsizetype lastEnd = -1;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            const char c = block.at(i);
+            // CR LF, LF and CR each end one line.
+            if (c == '\n') {
+                if (!afterCR)
+                    ++lineEnds;
+                lastEnd = i;
+            } else if (c == '\r') {
+                ++lineEnds;
+                lastEnd = i;
+            }
+            afterCR = c == '\r';
+        }
+        if (lastEnd >= 0)
+            tail.clear();
+        // No real line is longer than its three length digits allow.
+        if (tail.size() < 4096)
+            tail += block.mid(lastEnd + 1, 4096);
+    }
+    if (tail.isEmpty())
+        return {};
+    bool ok = false;
+    const int declared = tail.size() >= 3 ? tail.left(3).toInt(&ok) - 2 : 0;
+    if (tail.size() >= 7 && ok && declared <= tail.size())
+        return {};
+    TCutShortEnd end;
+    end.Line = lineEnds + 1;
+    end.Kennung = QString::fromLatin1(tail.mid(3, 4));
+    end.Declared = ok ? declared : 0;
+    end.Present = int(tail.size());
+    return end;
+}
+
 bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode, bool AsUTF8) {
     FCharCode = aCharCode;
     const int traceIndex = Logger().EnterMethode(QStringLiteral("TBDTDatei.LoadBDTFile... ") + aFileName);
