@@ -112,6 +112,8 @@ void TfrmMDIBericht::CreateActions() {
     actNew = manager.CreateNewAction(
         this, ActionList1, [](QObject*) {}, {}, true, -1);
     actSave = manager.CreateSaveAction(this, ActionList1, run(&TfrmMDIBericht::actSaveExecute), {}, false, -1);
+    // The standard name is free for the form's own components (a script's bottom bar names them).
+    actSave->SetName(QStringLiteral("actSaveBericht"));
     actDelete =
         manager.CreateDeleteAction(this, ActionList1, run(&TfrmMDIBericht::actDeleteExecute), {}, true, -1);
     actDelete->SetImageIndex(-1);
