@@ -401,14 +401,19 @@ void TfrmKorvantaClientMain::actOpenDocumentExecute(QObject*) {
         DialogManager().ShowWarning(ClientActionsNotShown);
         return;
     }
-    if (ShellOpenDocument(path) > 32)
+    const QString type = extension.isEmpty() ? QFileInfo(path).fileName() : extension.toUpper();
+    QPointer<TfrmKorvantaClientMain> self(this);
+    const auto noProgram = [self, type] {
+        if (self)
+            DialogManager().ShowWarning(ClientActionsNoProgram.arg(type));
+    };
+    if (ShellOpenDocument(path, noProgram) > 32)
         return;
     const int reason = errno;
     // A viewable kind on a desktop without its opener: the fault is the set-up, not the file (a
     // refused kind fails with EACCES before the opener is looked for).
     if (reason == ENOENT && !DesktopOpenerAvailable())
-        DialogManager().ShowWarning(ClientActionsNoProgram.arg(extension.isEmpty() ? QFileInfo(path).fileName()
-                                                                                   : extension.toUpper()));
+        DialogManager().ShowWarning(ClientActionsNoProgram.arg(type));
     else
         DialogManager().ShowWarning(ClientActionsNotShown);
 }

@@ -185,11 +185,13 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     UserFormsControlPanel().OnCanTakeKorvantaFormToPatient = nullptr;
     UserFormsControlPanel().OnKorvantaFormsSent = nullptr;
     UserFormsControlPanel().OnPanelResize = nullptr;
+    UserFormsControlPanel().OnCanResize = nullptr;
     TMyEventHandler& hub = MyEventHandler();
     hub.OnImportKorvantaDocument = nullptr;
     hub.OnGetKorvantaReceiver = nullptr;
     hub.OnNewGDTImportPatient = nullptr;
     hub.OnRepaintTvPatients = nullptr;
+    hub.OnDocumentSent = nullptr;
     hub.OnInfoRestartApp = nullptr;
     SystemClas().OnGetCryptKey = OnGetSystemCryptKey;
 }
@@ -510,10 +512,15 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     panel.OnCanTakeKorvantaFormToPatient = [this](QObject* s, TKorvantaForm* f, int& inc, bool& b) {
         OnCanTakeKorvantaFormToPatient(s, f, inc, b);
     };
-    // A sent form's record entry shows at once.
-    panel.OnKorvantaFormsSent = [this](QObject*) { FillTvKarte(); };
+    // A sent form's record entry and its row in the sent list show at once.
+    panel.OnKorvantaFormsSent = [this](QObject*) {
+        FillTvKarte();
+        FillTvVersendeteDokumente();
+    };
     // The lists lie beside the forms panel, whose width the user drags.
     panel.OnPanelResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
+    // A drag of its splitter stops where the lists keep their widths: that width is stored.
+    panel.OnCanResize = [this](QObject*, int& NewWidth, bool&) { NewWidth = FormsPanelWidthBesideLists(NewWidth); };
     // A form whose window is open comes to the front without being asked for again.
     panel.OnCanOpenKorvantaFormFromPatient = [this, &helper](QObject* s, TKorvantaForm* f, bool& b) {
         if (BringKorvantaFormToFront(f))

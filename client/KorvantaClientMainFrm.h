@@ -218,6 +218,8 @@ public:
     // Rebuilds PopupMenu1 for LastFocusedTv at each opening.
     void PopupMenu1Popup(QObject* Sender);
     void PanelClientsResize(QObject* Sender);
+    // Wanted as the forms panel's width, within its minimum and the room the lists leave it.
+    int FormsPanelWidthBesideLists(int Wanted) const;
     // Shows one view (0 patients and record, 1 to 4 the document lists); the trees are not refilled.
     void ChangeActiveView(int aView);
     // The view's title with the node count of its tree.

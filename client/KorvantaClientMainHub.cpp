@@ -48,6 +48,8 @@ void TfrmKorvantaClientMain::wireEventHub() {
         OnNewGDTImportPatient(Sender, Document);
     };
     hub.OnRepaintTvPatients = [this](QObject* Sender) { OnRepaintTvPatients(Sender); };
+    // The sent list and its count follow every send, not only the next F5.
+    hub.OnDocumentSent = [this](QObject*) { FillTvVersendeteDokumente(); };
     hub.OnInfoRestartApp = [this](QObject* Sender) { OnInfoRestartApp(Sender); };
 
     TKorvantaInterface& network = KorvantaInterface();

@@ -215,11 +215,13 @@ void TfrmKorvantaClientMain::PanelClientsResize(QObject*) {
     if (panel.Visible() && panel.MainPanel) {
         const int splitter = panel.SplitterLeft ? panel.SplitterLeft->Width() : 0;
         const int wanted = panel.Width();
-        const int shown = std::max(panel.MainPanel->Constraints()->MinWidth(),
-                                   std::min(wanted, ClientMainFormsPanelRoom(PanelClients->Width() - splitter)));
+        const int shown = FormsPanelWidthBesideLists(wanted);
         if (!FFittingFormsPanel && panel.MainPanel->Width() != shown) {
             FFittingFormsPanel = true;
-            panel.MainPanel->SetWidth(shown);
+            // The outer edge stays at the window's side: a panel whose outer edge moved inwards
+            // would be aligned inside its splitter, which then sat at the window's edge.
+            const QRect bounds = panel.MainPanel->BoundsRect();
+            panel.MainPanel->SetBounds(bounds.left() + bounds.width() - shown, bounds.top(), shown, bounds.height());
             panel.SetWidth(wanted);
             FFittingFormsPanel = false;
         }
@@ -238,6 +240,15 @@ void TfrmKorvantaClientMain::PanelClientsResize(QObject*) {
         tv->setGeometry(layout.Dokumente);
     if (panel.Visible() && panel.PageControl && panel.MainPanel)
         panel.PageControl->setGeometry(layout.FormsPageControl(panel.MainPanel->Width()));
+}
+
+int TfrmKorvantaClientMain::FormsPanelWidthBesideLists(int Wanted) const {
+    const TUserFormsControlPanel& panel = UserFormsControlPanel();
+    if (!panel.MainPanel)
+        return Wanted;
+    const int splitter = panel.SplitterLeft ? panel.SplitterLeft->Width() : 0;
+    return std::max(panel.MainPanel->Constraints()->MinWidth(),
+                    std::min(Wanted, ClientMainFormsPanelRoom(PanelClients->Width() - splitter)));
 }
 
 void TfrmKorvantaClientMain::ChangeActiveView(int aView) {

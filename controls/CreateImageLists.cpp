@@ -70,11 +70,21 @@ TPngImageList* ApplicationImageList(int Size) {
     return listOfSize(Size);
 }
 
-QIcon ProgramIcon() {
+namespace {
+QIcon iconOf16PixelPicture(int Index) {
     const TPngImageList* list = listOfSize(16);
-    if (!list || ImageIndexKorvantaClient < 0 || ImageIndexKorvantaClient >= list->Count())
+    if (!list || Index < 0 || Index >= list->Count())
         return QIcon();
-    return QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient)));
+    return QIcon(QPixmap::fromImage(list->Image(Index)));
+}
+} // namespace
+
+QIcon ProgramIcon() {
+    return iconOf16PixelPicture(ImageIndexKorvantaClient);
+}
+
+QIcon ServiceViewerIcon() {
+    return iconOf16PixelPicture(ImageListTable16x16().IndexOf(QStringLiteral("gear.png")));
 }
 
 void CreateOstvaleImageLists(ComponentCore* Owner) {

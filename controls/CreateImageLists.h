@@ -32,5 +32,8 @@ void CreateOstvaleImageLists(ComponentCore* Owner);
 // The program's own picture for its window and tray icon: KorvantaClient.png of the 16-pixel list
 // (ImageIndexKorvantaClient counts in that list, not in the larger ones). Empty before loading.
 QIcon ProgramIcon();
+// The service viewer's: gear.png of the 16-pixel list, the picture of its "Dienst" menu, so that
+// its tray icon is told apart from the client's. Empty before loading.
+QIcon ServiceViewerIcon();
 
 } // namespace korvanta

@@ -321,7 +321,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     ServicesManager().ReadLocalServices();
     // 22.
     ApplicationManager().ExcludeApplicationState(asFormCreate);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ServiceViewerIcon());
     AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Client"));
     Logger().LeaveMethode(trace);
 }

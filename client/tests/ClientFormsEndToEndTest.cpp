@@ -8,6 +8,7 @@
 // or a right: what the start installs is told by what the started program answers.
 #include "KorvantaClientMainFrm.h"
 #include "ClientRoad.h"
+#include "ClientMainLayout.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
@@ -1086,6 +1087,116 @@ TEST_F(ClientForms, TheListsLieBesideTheFormsPanelWheneverItShowsOrGoes) {
     });
 }
 
+// The forms panel is widened and narrowed by its splitter, which stays between it and the lists
+// after every drag; what the user dragged comes back at the next start, a width below the
+// panel's minimum is never stored, and one stored by an older run comes back at the minimum.
+TEST_F(ClientForms, TheFormsPanelsSplitterStaysBetweenItAndTheListsAndItsWidthComesBack) {
+    TUserFormsControlPanel& panel = UserFormsControlPanel();
+    QString stored;
+    const auto storedWidth = [&stored] {
+        TUserFormsControlPanel read;
+        return read.LoadFromFile(stored) ? read.Width() : -1;
+    };
+    // A drag of the splitter by Dx pixels, as the mouse does it.
+    const auto drag = [&panel](int Dx) {
+        QWidget* splitter = panel.SplitterLeft;
+        const QPoint at(splitter->width() / 2, splitter->height() / 2);
+        const auto send = [splitter](QEvent::Type Type, QPoint Pos, Qt::MouseButton Button, Qt::MouseButtons Buttons) {
+            QMouseEvent event(Type, Pos, splitter->mapToGlobal(Pos), Button, Buttons, Qt::NoModifier);
+            QApplication::sendEvent(splitter, &event);
+        };
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, at + QPoint(Dx / 2, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, at + QPoint(Dx, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at + QPoint(Dx, 0), Qt::LeftButton, Qt::NoButton);
+        settle();
+    };
+    // The splitter touches the panel's inner edge, the lists end before it.
+    const auto between = [&] {
+        return panel.MainPanel && panel.SplitterLeft &&
+               panel.SplitterLeft->geometry().right() + 1 == panel.MainPanel->geometry().left() &&
+               panel.MainPanel->geometry().right() + 1 == window->PanelClients->width() &&
+               window->TvKarte->geometry().right() < panel.SplitterLeft->geometry().left();
+    };
+    const auto where = [&] {
+        return QStringLiteral("splitter %1..%2, panel %3..%4, lists end at %5")
+            .arg(panel.SplitterLeft ? panel.SplitterLeft->geometry().left() : -1)
+            .arg(panel.SplitterLeft ? panel.SplitterLeft->geometry().right() : -1)
+            .arg(panel.MainPanel ? panel.MainPanel->geometry().left() : -1)
+            .arg(panel.MainPanel ? panel.MainPanel->geometry().right() : -1)
+            .arg(window->TvKarte->geometry().right())
+            .toStdString();
+    };
+    int dragged = 0;
+    runClient([&] {
+        stored = KorvantaClientManager().GetUserFormsControlPanelBinFile();
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, 1600, 900);
+        settle();
+        ASSERT_TRUE(between()) << where();
+        const int first = panel.MainPanel->Width();
+        const int room = ClientMainFormsPanelRoom(window->PanelClients->Width() - panel.SplitterLeft->Width());
+        ASSERT_GT(room, first + 200) << "a wide window has room for a wider panel";
+        const struct {
+            const char* name;
+            int dx;
+            int width; // the panel's after the drag
+        } drags[] = {
+            {"wider", -150, first + 150},
+            {"wider again", -50, first + 200},
+            {"narrower", 120, first + 80},
+            // Past the lists' room (or the widest panel built, 500) it stops there; past its
+            // minimum it keeps the minimum.
+            {"as wide as it goes", -2000, std::min(room, 500)},
+            {"as narrow as it goes", 2000, 30},
+            {"from its minimum wider", -170, 200},
+        };
+        for (const auto& d : drags) {
+            drag(d.dx);
+            EXPECT_EQ(panel.MainPanel->Width(), d.width) << d.name << ": " << where();
+            EXPECT_EQ(panel.Width(), d.width) << d.name << ": the width that is stored";
+            EXPECT_TRUE(between()) << d.name << ": " << where();
+        }
+        dragged = panel.MainPanel->Width();
+        // "Programm beenden" saves what changed.
+        window->actShutDown->Execute();
+        settle();
+    });
+    EXPECT_EQ(storedWidth(), dragged) << "saved at the end";
+
+    // The next start shows what was dragged, the splitter between.
+    panel.SetWidth(140);
+    runClient([&] {
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, 1600, 900);
+        settle();
+        EXPECT_EQ(panel.MainPanel->Width(), dragged) << where();
+        EXPECT_TRUE(between()) << where();
+    });
+
+    // A width below the minimum that an older run stored comes back at the minimum and is
+    // never stored again.
+    {
+        TUserFormsControlPanel old;
+        ASSERT_TRUE(old.LoadFromFile(stored));
+        old.SetWidth(3);
+        ASSERT_TRUE(old.SaveToFile(stored));
+    }
+    runClient([&] {
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, 1600, 900);
+        settle();
+        EXPECT_EQ(panel.Width(), 30);
+        EXPECT_EQ(panel.MainPanel->Width(), 30) << where();
+        EXPECT_TRUE(between()) << where();
+        drag(-100);
+        EXPECT_EQ(panel.MainPanel->Width(), 130) << "it can be widened again: " << where();
+        window->actShutDown->Execute();
+        settle();
+    });
+    EXPECT_EQ(storedWidth(), 130);
+}
+
 // Where no X display answers, driving another program's window says so in the protocol, once.
 TEST_F(ClientForms, WithoutAnXDisplayWindowAutomationSaysSoOnce) {
     const test::ScopedEnvironmentVariable noDisplay("DISPLAY", QByteArray());
@@ -1305,6 +1416,36 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
         press();
         EXPECT_EQ(opened, QStringList{QStringLiteral("Formel")}) << "run mode on a grid";
         EventHandler().OnOpenfrmAutoFill = nullptr;
+    });
+}
+
+// Strg+S in the window of a template in design mode stores the template with what the window
+// shows (in the forms file), and the window stays open.
+TEST_F(ClientForms, StrgSInAFormsWindowStoresTheFormAndKeepsTheWindowOpen) {
+    runClient([&] {
+        TKorvantaForm* form = addDesignTemplate(QString());
+        TfrmMDIBericht* w = editInWindow(form);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(QApplication::activeWindow() == w) << "shortcuts work in the active window";
+        const QString file = KorvantaClientManager().GetKorvantaFormsBinFile();
+        const auto storedCaption = [&file, form] {
+            TKorvantaFormManager stored;
+            if (!stored.LoadFromFile(file))
+                return QStringLiteral("<nicht gespeichert>");
+            const TKorvantaForm* back = stored.KorvantaForms()->KorvantaFormOfKorvantaID(form->KorvantaID());
+            return back ? back->Caption() : QStringLiteral("<fehlt>");
+        };
+        w->SetText(QStringLiteral("Aufnahmebogen"));
+        const QString before = storedCaption();
+        EXPECT_NE(before, QStringLiteral("Aufnahmebogen"));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(storedCaption(), QStringLiteral("Aufnahmebogen"));
+        EXPECT_EQ(windowOf(form), w) << "the window stays open";
+        EXPECT_TRUE(form->EditMode());
+        w->Close();
+        settle();
     });
 }
 

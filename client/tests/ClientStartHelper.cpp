@@ -7,10 +7,13 @@
 //   import:CMD|FILE    a second start's call reached the GDT call import (which this helper
 //                      replaces) with the start handler's Command and GDTDateiname
 //   report:TEXT        an error report of the report channel
+//   warning:TEXT       a warning of the report channel
 //   message:TEXT       the start showed TEXT to the user
 //   receiver:FILE      the receiver dialog asked for FILE; its first practice was chosen
 //   preview:CAPTION    the start's call showed the findings preview, which was closed
-//   imported:preview=N the start's call was imported, N entries left in the preview list
+//   imported:preview=N sent=M
+//                      the start's call was imported, N entries left in the preview list, M rows
+//                      in the window's sent list
 //
 // Environment:
 //   KORVANTA_TEST_DELAY_MS        a pause between the single-instance rule and the window
@@ -32,6 +35,7 @@
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 #include "transfer/VorschauDokument.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
     ProtocolManager().SetOnSendProtocol([](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
         if (report->ProtocolType == ptError)
             say(QStringLiteral("report:") + report->Text);
+        else if (report->ProtocolType == ptWarning)
+            say(QStringLiteral("warning:") + report->Text);
     });
     const int delay = qEnvironmentVariableIntValue("KORVANTA_TEST_DELAY_MS");
     const bool quitWhenReady = qEnvironmentVariableIsSet("KORVANTA_TEST_QUIT_WHEN_READY");
@@ -89,11 +95,12 @@ int main(int argc, char** argv) {
             answer->start();
         }
     };
-    hooks.WhenReady = [&app, quitWhenReady, importCall](TfrmKorvantaClientMain&) {
+    hooks.WhenReady = [&app, quitWhenReady, importCall](TfrmKorvantaClientMain& Window) {
         say(QStringLiteral("ready"));
         if (importCall) {
-            // The window's creation imported the call (step 19).
-            say(QStringLiteral("imported:preview=") + QString::number(VorschauDokumente().Count()));
+            // The window's creation imported the call (step 19), before the start fills the lists.
+            say(QStringLiteral("imported:preview=") + QString::number(VorschauDokumente().Count()) +
+                QStringLiteral(" sent=") + QString::number(Window.TvVersendeteDokumente->TotalCount()));
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
         }
         if (dynamic_cast<TGuiScriptHost*>(&ScriptHost()) && ScriptHost().ApplicationImageList(16))

@@ -113,6 +113,7 @@ TEST_F(ImageListLoader, FillsEveryListFromItsFileAndEveryConstantWithItsPlace) {
 // ImageIndexKorvantaClient follows; the 32-pixel list holds another picture at that place.
 TEST_F(ImageListLoader, TheProgramIconIsTheProgramsPictureOfTheSixteenPixelList) {
     EXPECT_TRUE(ProgramIcon().isNull()) << "before loading";
+    EXPECT_TRUE(ServiceViewerIcon().isNull()) << "before loading";
     writeAllListFiles();
     CreateOstvaleImageLists(owner.get());
     const QIcon icon = ProgramIcon();
@@ -120,6 +121,13 @@ TEST_F(ImageListLoader, TheProgramIconIsTheProgramsPictureOfTheSixteenPixelList)
     EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
     EXPECT_EQ(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
               ApplicationImageList(16)->Image(ImageIndexKorvantaClient).convertToFormat(QImage::Format_ARGB32));
+    // The service viewer's tray shows a picture of its own, that of its "Dienst" menu.
+    const QIcon viewer = ServiceViewerIcon();
+    ASSERT_FALSE(viewer.isNull());
+    const int gear = ImageListTable16x16().IndexOf(QStringLiteral("gear.png"));
+    ASSERT_NE(gear, ImageIndexKorvantaClient);
+    EXPECT_EQ(viewer.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+              ApplicationImageList(16)->Image(gear).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(ImageListLoader, LoosePicturesFollowTheFixedOnesOfTheirSizeOnly) {

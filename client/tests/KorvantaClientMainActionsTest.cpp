@@ -595,6 +595,25 @@ TEST_F(ClientMainActions, DocumentsOpenFromTheirFolderOnlyThroughTheCheckedOpene
     EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Datei ") + documents +
                                          QStringLiteral("/fehlt.pdf existiert nicht!")));
 
+    // A desktop whose opener finds no program for the type says so when it has ended (xdg-open's
+    // code 3); one that found its program says nothing.
+    const QString noProgram = QStringLiteral("Für Dateien vom Typ \"PDF\" ist kein Programm zum Öffnen eingerichtet.");
+    for (const auto& [script, box] :
+         {std::pair{QByteArray("#!/bin/sh\necho \"xdg-open: no method available\" >&2\nexit 3\n"), noProgram},
+          std::pair{QByteArray("#!/bin/sh\nexit 0\n"), QString()}}) {
+        test::WriteFileBytes(opener.file, script);
+        boxes.clear();
+        select(window->TvKarte, {0});
+        window->actOpenDocument->Execute();
+        if (box.isEmpty()) {
+            QTest::qWait(500);
+            EXPECT_EQ(boxes, QStringList());
+        } else {
+            EXPECT_TRUE(test::WaitUntil([&] { return !boxes.isEmpty(); }, 5000));
+            EXPECT_EQ(boxes, QStringList{box});
+        }
+    }
+
     // A desktop without the opener: the viewable file is named by its type; the refused kinds keep
     // their own answer.
     const QTemporaryDir empty;

@@ -142,6 +142,59 @@ TEST_F(StartCallImport, AStartWithACallAnswersThePatientsNewFinding) {
     EXPECT_FALSE(QFile::exists(path("GDTImport/befund.gdt"))) << "the call file is deleted";
 }
 
+// A call's names are read in the set its bytes are written in: a call in UTF-8 that declares
+// ISO 8859-1 (as some practice systems write them) as UTF-8, with one protocol line saying so;
+// calls in the 8-bit sets as before. Each call is the start's call of a client of its own.
+TEST_F(StartCallImport, ACallsNamesAreReadInTheSetItsBytesAreWrittenIn) {
+    // A call record 6302 with its length digits counted.
+    const auto gdtCall = [](const QByteArray& Zeichensatz, const QByteArray& AISID, const QByteArray& Nachname,
+                            const QByteArray& Vorname) {
+        QByteArray call;
+        const auto line = [&call](const QByteArray& Kennung, const QByteArray& Wert) {
+            call += QByteArray::number(3 + 4 + Wert.size() + 2).rightJustified(3, '0') + Kennung + Wert + "\r\n";
+        };
+        line("8000", "6302");
+        line("9206", Zeichensatz);
+        line("9218", "02.10");
+        line("3000", AISID);
+        line("3101", Nachname);
+        line("3102", Vorname);
+        line("3103", "01021985");
+        return call;
+    };
+    const struct {
+        const char* name;
+        QByteArray call;
+        QString stored; // Nachname|Vorname as the store's patient row holds them
+        bool warned;
+    } cases[] = {
+        {"ASCII", gdtCall("3", "7001", "Meyer", "Hans"), QStringLiteral("Meyer|Hans"), false},
+        {"ISO 8859-1", gdtCall("3", "7002", "M\xFCller", "J\xF6rg"), QString::fromUtf8("Müller|Jörg"), false},
+        {"Codepage 437", gdtCall("2", "7003", "M\x81ller", "J\x94rg"), QString::fromUtf8("Müller|Jörg"), false},
+        {"UTF-8, declared ISO 8859-1",
+         gdtCall("3", "7004", "\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", "\xC5\x81ukasz"),
+         // Each letter as the store's text holds it: no two-letter garble, no control character.
+         AnsiString(QString::fromUtf8("Żółć")).toQString() + u'|' + AnsiString(QString::fromUtf8("Łukasz")).toQString(),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path("GDTImport/aufruf.gdt"), c.call);
+        const QString output = start(QStringLiteral("aufruf.gdt"));
+        ASSERT_TRUE(output.contains(QStringLiteral("imported:"))) << output.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("select Nachname || '|' || Vorname from Patients where AISID = '") +
+                       QString::fromLatin1(c.call.mid(c.call.indexOf("3000") + 4, 4)) + u'\''),
+                  QStringList{c.stored});
+        const QString warnung = QStringLiteral("warning:GDT-Importdatei ") + path("GDTImport/aufruf.gdt") +
+                                QStringLiteral(" ist in UTF-8 geschrieben, obwohl sie den Zeichensatz ISO 8859-1 "
+                                               "angibt (9206 = 3): sie wird als UTF-8 gelesen, die Antwort in "
+                                               "ISO 8859-1 geschrieben.\n");
+        EXPECT_EQ(output.count(QStringLiteral("warning:GDT-Importdatei ")), c.warned ? 1 : 0) << output.toStdString();
+        if (c.warned)
+            EXPECT_TRUE(output.contains(warnung)) << output.toStdString();
+    }
+}
+
 TEST_F(StartCallImport, AStartWhoseFindingsWereHandedOverBeforeShowsThemInThePreview) {
     // The finding went to the practice system with an earlier call.
     const QString database = databaseFile;
@@ -172,6 +225,8 @@ TEST_F(StartCallImport, AStartWithBefundversandSendsTheNewestDocumentThroughTheH
 
     const QString output = start(QStringLiteral("Befundversand;befund.gdt"));
     ASSERT_TRUE(output.contains(QStringLiteral("imported:"))) << output.toStdString();
+    // The sent list shows the document at once (the start has not filled the lists yet).
+    EXPECT_TRUE(output.contains(QStringLiteral(" sent=1\n"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("receiver:") + newer + u'\n')) << output.toStdString();
     EXPECT_EQ(rows(QStringLiteral("select DocumentFileName||'|'||ReceiverKorvantaID from OutputDocuments")),
               QStringList{newer + QStringLiteral("|0D3E7B14C95A4F2E8B61A7C3D2E9F482")});

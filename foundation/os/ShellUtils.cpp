@@ -188,6 +188,10 @@ QString shellDocumentRefusal(const QFileInfo& Info) {
 } // namespace
 
 int ShellOpenDocument(const QString& FileName) {
+    return ShellOpenDocument(FileName, {});
+}
+
+int ShellOpenDocument(const QString& FileName, std::function<void()> NoProgram) {
     const QFileInfo info(FileName);
     if (!info.isFile())
         return failWith(ENOENT, SE_ERR_FNF);
@@ -197,7 +201,33 @@ int ShellOpenDocument(const QString& FileName) {
                                 QStringLiteral(" wird nicht geöffnet: ") + refusal + u'!');
         return failWith(EACCES, SE_ERR_NOASSOC);
     }
-    return ShellExecuteFile(FileName, QStringList());
+    if (!NoProgram)
+        return ShellExecuteFile(FileName, QStringList());
+    const QString opener = desktopOpener();
+    if (opener.isEmpty())
+        return failWith(ENOENT, SE_ERR_NOASSOC);
+    // Watched, not detached: the generic opener runs the program it found until that ends, and
+    // ends at once with its own code when it found none. Freed once it has ended.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({info.absoluteFilePath()});
+    process->setWorkingDirectory(info.absolutePath());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, NoProgram = std::move(NoProgram)](int ExitCode, QProcess::ExitStatus Status) {
+                         // xdg-open's code for "no method available for opening".
+                         constexpr int OpenerFoundNoProgram = 3;
+                         if (Status == QProcess::NormalExit && ExitCode == OpenerFoundNoProgram)
+                             NoProgram();
+                         process->deleteLater();
+                     });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return failWith(ENOEXEC, SE_ERR_FNF);
+    }
+    return ShellExecuteSucceeded;
 }
 
 int ShellExecuteFile(const QString& FileName, const QString& Parameters) {

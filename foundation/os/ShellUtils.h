@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace korvanta {
 
 // The path of a system folder by the original's folder number, without trailing slash; empty when
@@ -39,6 +41,9 @@ bool FileRunsWhenOpened(const QString& FileName);
 // no exec bit, so a script or program dressed as a document never reaches the desktop's opener.
 // Anything else is traced and gets SE_ERR_NOASSOC.
 int ShellOpenDocument(const QString& FileName);
+// The same; the desktop's opener tells only once it has ended that no program takes the file's
+// type, so NoProgram runs later in the event loop when it says so.
+int ShellOpenDocument(const QString& FileName, std::function<void()> NoProgram);
 
 // Whether the desktop's opener (xdg-open) is on the PATH: without it no file opens by its type.
 bool DesktopOpenerAvailable();

@@ -223,6 +223,9 @@ void TfrmGetKorvantaReceiver::createWebBrowser() {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // A PDF shows in the engine's own viewer, its only plugin; without it the page stays white.
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
     WebBrowser1->OnDocumentComplete = [this](QObject*, const QString&, bool) {
         if (FPreviewFolder)
             TimerSetFocus->SetEnabled(true);

@@ -65,6 +65,7 @@ QObject* OpenKorvantaFormWindow(TKorvantaForm* Form, bool Design) {
         return h->OnCheckValidationRouleFromField(Control, ErrorText);
     };
     window->OnDeleteValidationFields = [h](QObject* Sender) { h->OnDeleteValidationFields(Sender); };
+    window->OnReportSave = [h](QObject* Sender) { h->ReportOnReportSave(Sender); };
     // The window has written itself back into the form when it closes: the helper stores it, clears
     // the open flag and closes the designer's windows when no other form is designed.
     const auto formClose = window->OnClose;

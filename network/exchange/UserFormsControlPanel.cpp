@@ -202,6 +202,13 @@ void TUserFormsControlPanel::buildControls() {
     SplitterLeft->SetBeveled(false);
     SplitterLeft->SetWidth(SplitterWidth());
     SplitterLeft->SetHeight(SplitterWidth());
+    // A drag never snaps the panel shut nor makes it wider than it is ever built: what is dragged
+    // is what the next start shows.
+    SplitterLeft->OnCanResize = [this](QObject*, int& NewSize, bool& Accept) {
+        NewSize = std::clamp(NewSize, UserFormsControlPanelMinWidth, UserFormsControlPanelMaxWidth);
+        if (OnCanResize)
+            OnCanResize(this, NewSize, Accept);
+    };
 
     MainPanel = new TPanel(FParentWindow);
     MainPanel->SetName(QStringLiteral("MainPanel"));
@@ -221,7 +228,9 @@ void TUserFormsControlPanel::buildControls() {
     MainPanel->SetColor(UserFormsControlPanelColor);
     MainPanel->SetCtl3D(false);
     MainPanel->SetLeft(10000);
-    MainPanel->SetWidth(std::clamp(Width(), UserFormsControlPanelMinWidth, UserFormsControlPanelMaxWidth));
+    // A width stored outside the panel's bounds (by an older run) is not kept either.
+    SetWidth(std::clamp(Width(), UserFormsControlPanelMinWidth, UserFormsControlPanelMaxWidth));
+    MainPanel->SetWidth(Width());
     MainPanel->SetAlign(vcl::TAlign::alRight);
     MainPanel->Constraints()->SetMinWidth(UserFormsControlPanelMinWidth);
 

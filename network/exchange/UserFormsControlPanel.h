@@ -98,6 +98,9 @@ public:
     // After the panel was built, freed or changed its width (a drag of its splitter, a restore):
     // the host lays out what lies beside it. The sender is the panel, none while it is hidden.
     TNotifyEvent OnPanelResize;
+    // While the splitter is dragged: the width the panel is to get, already within the panel's
+    // own bounds; the host may narrow it to the room beside what lies next to the panel, or refuse.
+    std::function<void(QObject* Sender, int& NewWidth, bool& Accept)> OnCanResize;
 
     // Stores the window the panel is built in, the settings store of the trees' layouts (may be
     // null), the action list and the page control's place.

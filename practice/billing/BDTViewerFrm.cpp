@@ -52,6 +52,21 @@ bool startsEdit(QChar Key) {
            QStringView(u"ÄÖÜäöü").contains(Key);
 }
 
+// The warning about a file that ends inside a line.
+QString BDTViewerCutShortText(const QString& FileName, const TBDTDatei::TCutShortEnd& Cut) {
+    const QString where =
+        Cut.Kennung.size() == 4
+            ? QStringLiteral("in Zeile %1 (Feldkennung %2) nach %3 von %4 Zeichen")
+                  .arg(Cut.Line)
+                  .arg(Cut.Kennung)
+                  .arg(Cut.Present)
+                  .arg(Cut.Declared)
+            : QStringLiteral("in Zeile %1, bevor deren Feldkennung vollständig ist").arg(Cut.Line);
+    return QStringLiteral("Die Datei %1 ist unvollständig: sie endet %2. Angezeigt wird, was bis dorthin "
+                          "gelesen wurde.")
+        .arg(FileName, where);
+}
+
 } // namespace
 
 TfrmBDTViewer::TfrmBDTViewer(ComponentCore* AOwner, bool aCheckPatientsExist, const QString& aFileName)
@@ -349,10 +364,12 @@ void TfrmBDTViewer::Load() {
     BDTDatei->BDTSaetze().Clear();
     FLoadedAsBin = false;
     const QString ext = ExtractFileExtNoDot(FileName).toUpper();
+    TBDTDatei::TCutShortEnd cut;
     if (ext == QLatin1String("CON") || ext == QLatin1String("BDT") || ext == QLatin1String("LDT") ||
-        ext == QLatin1String("TXT"))
+        ext == QLatin1String("TXT")) {
         BDTDatei->LoadBDTFile(FileName, false, ccASCII8);
-    else if (ext == QLatin1String("BIN"))
+        cut = TBDTDatei::CutShortEnd(FileName);
+    } else if (ext == QLatin1String("BIN"))
         FLoadedAsBin = BDTDatei->LoadFromFile(FileName);
     AnzahlPatienten = BDTDatei->AnzahlPatienten(MehrfachePatienten);
     BDTDatei->AnzahlBSNRs();
@@ -363,6 +380,9 @@ void TfrmBDTViewer::Load() {
     HasBDTDateiReaded = true;
     BDTDatei->Changed = false;
     UpdateCaption();
+    // A file broken off shows what it holds, but the user must know that its end is missing.
+    if (cut.Line > 0)
+        ShellManager().ShowMessage(BDTViewerCutShortText(FileName, cut));
 }
 
 void TfrmBDTViewer::FillTv() {

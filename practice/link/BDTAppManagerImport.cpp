@@ -141,6 +141,35 @@ TCharCode importZeichensatz(const TBDTSatz* Satz) {
     return Options().CharCode();
 }
 
+// The name of a character code in the warning about a call in UTF-8.
+QString importZeichensatzName(TCharCode Code) {
+    switch (Code) {
+    case ccASCII7:
+        return QStringLiteral("7-Bit-Code (DIN 66003)");
+    case ccASCII8:
+        return QStringLiteral("Codepage 437");
+    case ccISO8859:
+        return QStringLiteral("ISO 8859-1");
+    case ccISO8859_15:
+        return QStringLiteral("ISO 8859-15");
+    case ccAutoDetect:
+        break;
+    }
+    return QStringLiteral("AutoDetect");
+}
+
+// The one protocol line for a call in UTF-8 whose record (Satz) declares Code, or none.
+QString importUTF8Warnung(const QString& Path, const TBDTSatz* Satz, TCharCode Code) {
+    const QByteArray zeichensatz = Satz ? Satz->BDTFelder().ValueFromKennung("9206").bytes() : QByteArray();
+    const QString name = importZeichensatzName(Code);
+    const QString angabe = zeichensatz.isEmpty()
+                               ? QStringLiteral("der eingestellte Zeichensatz ") + name + QStringLiteral(" ist")
+                               : QStringLiteral("sie den Zeichensatz ") + name + QStringLiteral(" angibt (9206 = ") +
+                                     QString::fromLatin1(zeichensatz) + u')';
+    return QStringLiteral("GDT-Importdatei ") + Path + QStringLiteral(" ist in UTF-8 geschrieben, obwohl ") + angabe +
+           QStringLiteral(": sie wird als UTF-8 gelesen, die Antwort in ") + name + QStringLiteral(" geschrieben.");
+}
+
 // The fields of the call record into the patient and the insurance item.
 void importFelder(const TBDTSatz& Satz, TTransferPatient& Patient, TTransferInsuranceItem& Versicherung) {
     const TBDTFelder& f = Satz.BDTFelder();
@@ -322,10 +351,16 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
         TTransferPatient& patient = *document.TransferPatient();
         auto datei = std::make_unique<TBDTDatei>();
         TCharCode code = Options().CharCode();
-        datei->LoadBDTFile(path, false, code);
+        // Practice systems that write UTF-8 often keep declaring an 8-bit set: taken as that set,
+        // every letter beyond ASCII would become two or three wrong ones.
+        const bool utf8 = TBDTDatei::IsMultiByteUTF8File(path);
+        datei->LoadBDTFile(path, false, utf8 ? ccISO8859 : code, utf8);
         // The call declares its character code in its call record; read it again in that one.
         const TCharCode deklariert = importZeichensatz(importAufrufSatz(*datei));
-        if (deklariert != code) {
+        if (utf8) {
+            Report(ptWarning, importUTF8Warnung(path, importAufrufSatz(*datei), deklariert));
+            code = deklariert;
+        } else if (deklariert != code) {
             code = deklariert;
             datei = std::make_unique<TBDTDatei>();
             datei->LoadBDTFile(path, false, code);
@@ -736,6 +771,8 @@ bool TBDTAppManager::CopyBefundeToKorvanta(TTransferDocument& TransferDocument, 
                           DBEngine().SaveKorvantaExportDocumentToKarte(&TransferDocument) &&
                           DBEngine().AddOutputDocument(&TransferDocument);
         }
+        if (gespeichert)
+            MyEventHandler().DocumentSent(this);
         // The practice system's file goes only once its content is stored and queued.
         if (!gespeichert) {
             Report(ptError,

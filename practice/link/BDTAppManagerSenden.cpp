@@ -64,6 +64,8 @@ void TBDTAppManager::SendDocummentManuell(int PatientInc, const QStringList* Fil
             gespeichert = gespeichert && DBEngine().SaveKorvantaExportDocumentToKarte(&document) &&
                           DBEngine().AddOutputDocument(&document);
         }
+        if (gespeichert)
+            MyEventHandler().DocumentSent(this);
         // Only a document that is stored has the number the practice system may later ask for.
         if (gespeichert && antworten) {
             TBDTDatei antwort;

@@ -34,6 +34,11 @@ void TMyEventHandler::NewGDTImportPatient(QObject* Sender, TTransferDocument* Tr
         OnNewGDTImportPatient(Sender, TransferDocument);
 }
 
+void TMyEventHandler::DocumentSent(QObject* Sender) {
+    if (OnDocumentSent)
+        OnDocumentSent(Sender);
+}
+
 void TMyEventHandler::InfoRestartApp(QObject* Sender) {
     if (OnInfoRestartApp)
         OnInfoRestartApp(Sender);

@@ -30,7 +30,7 @@ using TOnNewGDTImportPatient = std::function<void(QObject* Sender, TTransferDocu
 class TMyEventHandler : public QObject, private TCountedObject {
     Q_OBJECT
     Q_CLASSINFO("korvanta.events", "OnImportKorvantaDocument OnGetKorvantaReceiver OnRepaintTvPatients "
-                                   "OnInfoRestartApp OnCheckOnlineUpdateNow OnNewGDTImportPatient")
+                                   "OnInfoRestartApp OnCheckOnlineUpdateNow OnNewGDTImportPatient OnDocumentSent")
 
 public:
     // Once for each received document attachment; whether it was stored completely.
@@ -42,12 +42,15 @@ public:
     TOnHubNotify OnCheckOnlineUpdateNow;
     // After the GDT call import found or created the call's patient.
     TOnNewGDTImportPatient OnNewGDTImportPatient;
+    // After a document was stored as sent (its row in the sent list is new).
+    TOnHubNotify OnDocumentSent;
 
     bool ImportKorvantaDocument(QObject* Sender, TTransferDocument* TransferDocument);
     bool GetKorvantaReceiver(QObject* Sender, TTransferDocument* TransferDocument, TBDTDatei* GDTDatei,
                              TTransferMail* TransferMail, const AnsiString& DefaultReceiver);
     void RepaintTvPatients(QObject* Sender);
     void NewGDTImportPatient(QObject* Sender, TTransferDocument* TransferDocument);
+    void DocumentSent(QObject* Sender);
     // Unassigned: reported as ptError "TMyEventHandler.InfoRestartApp... not Assigned!".
     void InfoRestartApp(QObject* Sender);
     // Raises OnCheckOnlineUpdateNow with the hub as sender.

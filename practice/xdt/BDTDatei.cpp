@@ -1067,7 +1067,59 @@ bool TBDTDatei::Parse(const QList<AnsiString>* T, bool OnlyHeader) {
         OnlyHeader, T->size(), [&] { return qint64(next); });
 }
 
-bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode) {
+bool TBDTDatei::IsMultiByteUTF8File(const QString& aFileName) {
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return TXDTLineReader::IsMultiByteUtf8(file);
+}
+
+TBDTDatei::TCutShortEnd TBDTDatei::CutShortEnd(const QString& aFileName) {
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    qint64 lineEnds = 0;
+    QByteArray tail;
+    bool afterCR = false;
+    for (;;) {
+        const QByteArray block = file.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        qsizetype lastEnd = -1;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            const char c = block.at(i);
+            // CR LF, LF and CR each end one line.
+            if (c == '\n') {
+                if (!afterCR)
+                    ++lineEnds;
+                lastEnd = i;
+            } else if (c == '\r') {
+                ++lineEnds;
+                lastEnd = i;
+            }
+            afterCR = c == '\r';
+        }
+        if (lastEnd >= 0)
+            tail.clear();
+        // No real line is longer than its three length digits allow.
+        if (tail.size() < 4096)
+            tail += block.mid(lastEnd + 1, 4096);
+    }
+    if (tail.isEmpty())
+        return {};
+    bool ok = false;
+    const int declared = tail.size() >= 3 ? tail.left(3).toInt(&ok) - 2 : 0;
+    if (tail.size() >= 7 && ok && declared <= tail.size())
+        return {};
+    TCutShortEnd end;
+    end.Line = lineEnds + 1;
+    end.Kennung = QString::fromLatin1(tail.mid(3, 4));
+    end.Declared = ok ? declared : 0;
+    end.Present = int(tail.size());
+    return end;
+}
+
+bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode, bool AsUTF8) {
     FCharCode = aCharCode;
     const int traceIndex = Logger().EnterMethode(QStringLiteral("TBDTDatei.LoadBDTFile... ") + aFileName);
     const auto leave = qScopeGuard([traceIndex] { Logger().LeaveMethode(traceIndex); });
@@ -1083,7 +1135,7 @@ bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode
         return false;
     }
     // The lines go straight into records: the file's text is never held as a whole.
-    TXDTLineReader reader(file);
+    TXDTLineReader reader(file, AsUTF8);
     QString readError;
     const bool result = parseLines(
         [&](QByteArrayView& line) {

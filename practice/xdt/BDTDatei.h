@@ -468,8 +468,24 @@ public:
     qint64 MaxRecordMemory = qint64(256) << 20;
 
     // Reads a whole file and appends its records; with OnlyHeader reading stops at the first
-    // record that is not a header record. True on success.
-    bool LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode);
+    // record that is not a header record. True on success. With AsUTF8 a file without a signature
+    // is read as UTF-8 (its contents then in the ANSI code page, for aCharCode ccISO8859).
+    bool LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode, bool AsUTF8 = false);
+    // True when the file's bytes, without a signature, are valid UTF-8 holding at least one
+    // character beyond ASCII: written in UTF-8, whatever character code it declares. False for a
+    // file that cannot be read.
+    static bool IsMultiByteUTF8File(const QString& aFileName);
+    // Where a file ends inside a line, as a transfer or a copy broken off leaves it: the line's
+    // number (from 1), its id as far as it came, the bytes its length digits declare without the
+    // line end and the bytes it has. Line 0 when the file ends with a whole line (its last line
+    // end may be missing) or cannot be read.
+    struct TCutShortEnd {
+        qint64 Line = 0;
+        QString Kennung;
+        int Declared = 0;
+        int Present = 0;
+    };
+    static TCutShortEnd CutShortEnd(const QString& aFileName);
     // Builds records from the lines T (ANSI text without line ends); false without a list.
     bool Parse(const QList<AnsiString>* T, bool OnlyHeader);
 

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
@@ -20,7 +21,7 @@ namespace {
 constexpr qint64 XDTLineReaderBlockSize = 256 * 1024;
 } // namespace
 
-TXDTLineReader::TXDTLineReader(QIODevice& Device) : m_device(Device) {}
+TXDTLineReader::TXDTLineReader(QIODevice& Device, bool AssumeUtf8) : m_device(Device), m_assumeUtf8(AssumeUtf8) {}
 
 TXDTLineReader::~TXDTLineReader() = default;
 
@@ -105,7 +106,33 @@ void TXDTLineReader::detectEncoding() {
         m_utf16 = std::make_unique<QStringDecoder>(m_raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                                                 : QStringConverter::Utf16BE);
         m_raw.remove(0, 2);
+    } else if (m_assumeUtf8) {
+        m_encoding = Encoding::Utf8;
     }
+}
+
+bool TXDTLineReader::IsMultiByteUtf8(QIODevice& Device) {
+    QStringDecoder decoder(QStringConverter::Utf8);
+    bool beyondAscii = false;
+    bool first = true;
+    QByteArray block;
+    for (;;) {
+        block = Device.read(XDTLineReaderBlockSize);
+        if (block.isEmpty())
+            break;
+        if (first && block.startsWith("\xEF\xBB\xBF"))
+            return false;
+        first = false;
+        beyondAscii = beyondAscii || std::any_of(block.cbegin(), block.cend(), [](char c) { return uchar(c) >= 0x80; });
+        // The text itself is not needed, only whether it decodes (decode() alone converts nothing).
+        const QString text = decoder.decode(block);
+        if (decoder.hasError())
+            return false;
+    }
+    // A sequence cut by the file's end leaves the decoder waiting for its rest: a line end after
+    // it makes that an error.
+    const QString rest = decoder.decode(QByteArrayView("\n"));
+    return beyondAscii && !decoder.hasError();
 }
 
 bool TXDTLineReader::atEndSlow() {

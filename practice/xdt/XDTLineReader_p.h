@@ -13,7 +13,8 @@ namespace korvanta {
 // Reads the lines of an xDT file one at a time, holding no more than one block of the file and
 // one line. The bytes are the system's ANSI code page, unless the file begins with the signature
 // of UTF-8 or UTF-16 (either byte order), in which case the lines are converted to the ANSI code
-// page. A line ends at CR LF, LF or CR; a final line end adds no empty line, a missing one loses
+// page; with AssumeUtf8, a file without a signature is taken as UTF-8 as well. A line ends at
+// CR LF, LF or CR; a final line end adds no empty line, a missing one loses
 // nothing.
 //
 // Files come from other programs and may be damaged or hostile: a line longer than MaxLineBytes
@@ -26,7 +27,7 @@ class TXDTLineReader {
 public:
     static constexpr qsizetype MaxLineBytes = 64 * 1024;
 
-    explicit TXDTLineReader(QIODevice& Device);
+    explicit TXDTLineReader(QIODevice& Device, bool AssumeUtf8 = false);
     ~TXDTLineReader();
     TXDTLineReader(const TXDTLineReader&) = delete;
     TXDTLineReader& operator=(const TXDTLineReader&) = delete;
@@ -39,6 +40,12 @@ public:
     // Bytes of the device consumed so far, for progress displays.
     qint64 Position() const { return m_position; }
 
+    // True when the device's bytes from its current position, without a signature, are valid
+    // UTF-8 and hold at least one character beyond ASCII. No 8-bit xDT text is both: an umlaut of
+    // ISO 8859-1 or code page 437 is no valid UTF-8 sequence with the letters around it. The
+    // device is read to its end.
+    static bool IsMultiByteUtf8(QIODevice& Device);
+
 private:
     enum class Encoding { Ansi, Utf8, Utf16 };
 
@@ -50,6 +57,7 @@ private:
     qsizetype findLineEnd(qsizetype from);
 
     QIODevice& m_device;
+    const bool m_assumeUtf8;
     Encoding m_encoding = Encoding::Ansi;
     std::unique_ptr<QStringDecoder> m_utf16;
     QByteArray m_block;

@@ -137,6 +137,8 @@ public:
     TNotifyEvent OnDeleteValidationFields;
     TNotifyEvent OnChangeEditMode;
     TNotifyEvent OnUpdateBerichtePointer;
+    // "Speichern" (Strg+S): the window has written itself back into its form; the host stores it.
+    TNotifyEvent OnReportSave;
     TOnCheckValidationRouleFromField OnCheckValidationRouleFromField;
     TOnTvKey OnTvKeyDown;
     TOnTvKey OnTvKeyUp;
@@ -458,6 +460,7 @@ public:
     // question). Run mode: grid cells and edit text.
     void actCopyExecute();
     void actPasteExecute();
+    void actSaveExecute();
     void actDeleteExecute();
     void actClipBoardExecute();
     void PWinContrDragOver(QObject* Sender, QObject* Source, int X, int Y, bool& Accept);
@@ -539,6 +542,7 @@ public:
     // --- actions and the popup menu (MDIBerichtFrmActions.cpp) ---
     // Made once by the window's creation; the popup menu is rebuilt at every opening.
     TActionEx* actEditMode = nullptr;
+    TActionEx* actSave = nullptr;
     TActionEx* actNew = nullptr;
     TActionEx* actDelete = nullptr;
     TActionEx* actDeleteTvHistory = nullptr;

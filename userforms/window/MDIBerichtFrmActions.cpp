@@ -111,6 +111,9 @@ void TfrmMDIBericht::CreateActions() {
                         u"F9", -1, run(&TfrmMDIBericht::DoChangeEditMode));
     actNew = manager.CreateNewAction(
         this, ActionList1, [](QObject*) {}, {}, true, -1);
+    actSave = manager.CreateSaveAction(this, ActionList1, run(&TfrmMDIBericht::actSaveExecute), {}, false, -1);
+    // The standard name is free for the form's own components (a script's bottom bar names them).
+    actSave->SetName(QStringLiteral("actSaveBericht"));
     actDelete =
         manager.CreateDeleteAction(this, ActionList1, run(&TfrmMDIBericht::actDeleteExecute), {}, true, -1);
     actDelete->SetImageIndex(-1);
@@ -505,6 +508,15 @@ void TfrmMDIBericht::PopupMenu1Popup() {
     }
     addPopupItem(actToggleWindowFormStyle);
     addPopupItem(actClose);
+}
+
+void TfrmMDIBericht::actSaveExecute() {
+    if (!FBericht || !OnReportSave)
+        return;
+    // What the window shows becomes the form's, as when it closes; the window stays open.
+    writeBackToModel();
+    FBericht->Change();
+    OnReportSave(this);
 }
 
 // --- states ---

@@ -37,6 +37,31 @@ namespace {
 // The web engine's sandbox cannot start under the test runner: off for this test process only.
 const bool getKorvantaReceiverSandboxOff = qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
+// A one-page PDF with the word "Befund".
+QByteArray receiverTestPdf() {
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        ">> >> >>",
+        "<< /Length 37 >>\nstream\nBT /F1 24 Tf 30 100 Td (Befund) Tj ET\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 class GetKorvantaReceiverFrmTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,7 +89,7 @@ protected:
         addMandant("M-2", "Hausarztpraxis Süd", "200");
         savedWeb = LocalOptions().FileExtensionsForWebBrowser();
         savedRtf = LocalOptions().FileExtensionsForRTFBrowser();
-        LocalOptions().SetFileExtensionsForWebBrowser("htm;HTML;");
+        LocalOptions().SetFileExtensionsForWebBrowser("htm;HTML;PDF;");
         LocalOptions().SetFileExtensionsForRTFBrowser("RTF;TXT;");
         document.SetDocumentFileName(AnsiString(writeFile("Befund.txt", "Blutbild")));
         document.SetDocumentDateTime(D(2024, 3, 5, 10, 30));
@@ -263,6 +288,31 @@ TEST_F(GetKorvantaReceiverFrmTest, HtmlPreviewsFromAPrivateCopyThatGoesOnClose) 
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(QDir(QFileInfo(copy).path()).exists());
     EXPECT_EQ(form.WebBrowser1->URL(), QStringLiteral("about:blank"));
+}
+
+// A finding's PDF shows in the preview, run by root (local content only) or by any other user:
+// the engine's viewer draws its grey surround and the page.
+TEST_F(GetKorvantaReceiverFrmTest, APdfFindingShowsInThePreview) {
+    document.SetDocumentFileName(AnsiString(writeFile("Befund.pdf", receiverTestPdf())));
+    for (const bool asRoot : {false, true}) {
+        SCOPED_TRACE(asRoot ? "as root" : "as a user");
+        WebViewsRunAsRoot = [asRoot] { return asRoot; };
+        TfrmGetKorvantaReceiver form;
+        form.TransferDocument = &document;
+        show(form);
+        ASSERT_NE(form.WebBrowser1, nullptr);
+        const auto darkPixels = [&form] {
+            const QImage shot = form.WebBrowser1->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < shot.height(); y += 4)
+                for (int x = 0; x < shot.width(); x += 4)
+                    dark += qGray(shot.pixel(x, y)) < 120;
+            return dark;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return darkPixels() > 100; }, 15000)) << "the preview stays white";
+        form.Close();
+    }
+    WebViewsRunAsRoot = nullptr;
 }
 
 TEST_F(GetKorvantaReceiverFrmTest, RtfShowsItsTextAnUnlistedFileItsName) {

@@ -17,6 +17,8 @@
 #include "xdt/BDTDatei.h"
 #include "xdt/BDTManager.h"
 
+#include "os/ShellManager.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
@@ -297,6 +299,41 @@ TEST_F(BDTViewerFrmTest, ACutOffBinIsRefusedAndTheViewerStaysEmpty) {
     EXPECT_EQ(viewer->Tv->TotalCount(), 0);
     EXPECT_EQ(viewer->BDTDatei->BDTSaetze().Count(), 0);
     EXPECT_TRUE(reports.Contains(ptException, "LoadStreamableClassFromStream... "));
+}
+
+// A file that ends inside a line shows what it holds with one warning naming where it ends; a
+// whole file, also one whose last line end is missing, opens without a word.
+TEST_F(BDTViewerFrmTest, AFileCutShortOpensWithAWarningNamingWhereItEnds) {
+    QStringList shown;
+    ShellManager().OnShowMessage = [&shown](const QString& Text) { shown << Text; };
+    const QByteArray whole = Xdt({"8000 0101", "3000 4711", "3101 Mustermann"});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* warning; // after the file's name; none: no warning
+        int rows;            // records read
+    } cases[] = {
+        {"ganz.bdt", whole, nullptr, 1},
+        {"ohne-zeilenende.bdt", whole.chopped(2), nullptr, 1},
+        {"im-inhalt.bdt", whole.chopped(8),
+         " ist unvollständig: sie endet in Zeile 3 (Feldkennung 3101) nach 11 von 17 Zeichen. Angezeigt "
+         "wird, was bis dorthin gelesen wurde.",
+         1},
+        {"in-der-kennung.bdt", whole + "0138",
+         " ist unvollständig: sie endet in Zeile 4, bevor deren Feldkennung vollständig ist. Angezeigt "
+         "wird, was bis dorthin gelesen wurde.",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        const QString name = datei(QString::fromLatin1(c.name), c.bytes);
+        auto viewer = open(name);
+        EXPECT_EQ(viewer->BDTDatei->BDTSaetze().Count(), c.rows);
+        EXPECT_EQ(shown, c.warning ? QStringList{QStringLiteral("Die Datei ") + name + QString::fromUtf8(c.warning)}
+                                   : QStringList());
+    }
+    ShellManager().OnShowMessage = nullptr;
 }
 
 TEST_F(BDTViewerFrmTest, DeleteRemovesEverySelectedRecordAfterAsking) {

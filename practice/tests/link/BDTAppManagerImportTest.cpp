@@ -332,12 +332,15 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
         const char* Iconv;
         const char* Deklariert; // 9206 of the answers
         bool Euro;
+        const char* AntwortIconv = nullptr; // the answers' set where it is not the call's bytes'
     } saetze[] = {
         {"7-Bit", "1", "02.10", ccISO8859, "DIN_66003", "1", false},
         {"CP437", "2", "02.10", ccISO8859, "CP437", "2", false},
         {"ISO 8859-1", "3", "02.10", ccASCII8, "ISO-8859-1", "3", false},
         {"ISO 8859-15", "3", "03.00", ccASCII8, "ISO-8859-15", "3", true},
         {"ohne 9206", nullptr, "02.10", ccASCII8, "CP437", "2", false},
+        // Written in UTF-8 though declaring ISO 8859-1: read as UTF-8, answered as declared.
+        {"UTF-8 als ISO 8859-1", "3", "02.10", ccASCII8, "UTF-8", "3", false, "ISO-8859-1"},
     };
     Options().SetPVSSystem(psAlbis);
     const QStringList vorlage = {"6310", "8100", "9218", "8316", "9206", "0103", "3000", "3101",
@@ -348,7 +351,11 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
         Options().SetCharCode(z.Option);
         BDTAppManager().GDTTemplate.clear();
         const QByteArray ais = QByteArray::number(6001 + n++);
+        const char* antwortIconv = z.AntwortIconv ? z.AntwortIconv : z.Iconv;
         const auto kodiert = [&z](const char* Text) { return GDTKodiert(QString::fromUtf8(Text), z.Iconv); };
+        const auto antwortKodiert = [antwortIconv](const char* Text) {
+            return GDTKodiert(QString::fromUtf8(Text), antwortIconv);
+        };
         QList<QPair<QByteArray, QByteArray>> felder = {{"8000", "6302"}, {"8100", {}}};
         if (z.Zeichensatz)
             felder.append({"9206", QByteArray(z.Zeichensatz)});
@@ -404,7 +411,7 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
             } else if (kennung == "9206") {
                 deklariert << QString::fromLatin1(wert);
             }
-            inhalt.insert(kennung, GDTIconv(wert, z.Iconv));
+            inhalt.insert(kennung, GDTIconv(wert, antwortIconv));
             pos += zeile.size() + 1;
         }
         satzEnde(pos);
@@ -422,7 +429,7 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
         BDTAppManager().GDTTemplate = vorlage;
         const int nummer = finding("vorlage.pdf", test::D(2023, 2, 2), false, inc[0].toInt(), text);
         callBytes(QStringLiteral("DirectoryWatch"), aufruf);
-        const QByteArray textImSatz = GDTKodiert(z.Euro ? text : QString::fromUtf8("Gebühr 12 ?"), z.Iconv);
+        const QByteArray textImSatz = GDTKodiert(z.Euro ? text : QString::fromUtf8("Gebühr 12 ?"), antwortIconv);
         EXPECT_EQ(ReadFileBytes(path("GDTExport/AIS.gdt")), gdtSatz({{"8000", "6310"},
                                                                      {"8100", {}},
                                                                      {"9218", "2.1"},
@@ -430,8 +437,8 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
                                                                      {"9206", z.Deklariert},
                                                                      {"0103", "korvanta"},
                                                                      {"3000", ais},
-                                                                     {"3101", kodiert("Ömer")},
-                                                                     {"3102", kodiert("Jürgen")},
+                                                                     {"3101", antwortKodiert("Ömer")},
+                                                                     {"3102", antwortKodiert("Jürgen")},
                                                                      {"3103", "01011980"},
                                                                      {"6200", "02022023"},
                                                                      {"6220", textImSatz},

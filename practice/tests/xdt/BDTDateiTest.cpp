@@ -221,6 +221,46 @@ TEST(BDTReading, AutoDetectLeavesContentsUntranslated) {
     EXPECT_EQ(DumpRecords(datei).last(), QByteArray("  3101|\x81{~"));
 }
 
+// A file is UTF-8 by its bytes alone where they are valid UTF-8 beyond ASCII; the 8-bit sets'
+// letters never are. Read as UTF-8, its contents come in the ANSI code page.
+TEST(BDTReading, AFileInUTF8IsKnownByItsBytesAndReadAsUTF8) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray head = "01380006302\r\n";
+    // A multi-byte letter across the reader's 256 KiB blocks.
+    QByteArray long_ = head + QByteArray(256 * 1024 - head.size() - 8, 'x');
+    long_ += "\r\n0103101\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"ASCII", head + "0143101Meyer\r\n", false},
+        {"ISO 8859-1", head + "0153101M\xFCller\r\n", false},
+        {"Codepage 437", head + "0153101M\x81ller\r\n", false},
+        {"7-Bit", head + "0153101M}ller\r\n", false},
+        {"UTF-8", head + "0183101\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87\r\n", true},
+        {"UTF-8 over a block's end", long_, true},
+        {"UTF-8 cut at the file's end", head + "0143101\xC3\xB3\xC5", false},
+        {"UTF-8 with its signature (read as UTF-8 anyway)", "\xEF\xBB\xBF" + head + "0153101\xC3\xB3\r\n", false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".gdt"));
+        WriteFileBytes(file, c.bytes);
+        EXPECT_EQ(TBDTDatei::IsMultiByteUTF8File(file), c.utf8) << c.name;
+    }
+    EXPECT_FALSE(TBDTDatei::IsMultiByteUTF8File(dir.filePath(QStringLiteral("fehlt.gdt"))));
+
+    // As UTF-8: one letter each, the ones the code page lacks transliterated.
+    TBDTDatei datei;
+    ASSERT_TRUE(datei.LoadBDTFile(dir.filePath(QStringLiteral("UTF-8.gdt")), false, ccISO8859, true));
+    EXPECT_EQ(DumpRecords(datei).last(), QByteArray("  3101|Z\xF3lc"));
+    TBDTDatei lang;
+    ASSERT_TRUE(lang.LoadBDTFile(dir.filePath(QStringLiteral("UTF-8 over a block's end.gdt")), false, ccISO8859, true));
+    EXPECT_EQ(DumpRecords(lang).last(), QByteArray("  3101|Z\xF3lc"));
+}
+
 TEST(BDTReading, HeaderOnlyStopsAtTheFirstRecordThatIsNoHeader) {
     QList<AnsiString> text = lines({"0138000con0", "0138000besa", "0170201123456789", "0138000adt0",
                                     "01492042019", "01380000101", "0133000471", "01380000101"});
