@@ -5,12 +5,14 @@
 // dialog opened again and again keeps its size. The frame and the maximising are the window
 // manager's, which the offscreen platform has none of.
 #include "KorvantaClientMainFrm.h"
+#include "KorvantaClientMainFrm_p.h"
 #include "ClientRoad.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
 #include "OptionsFrm.h"
 #include "core/Timer.h"
+#include "forms/CustomForm.h"
 #include "os/ComputerUtils.h"
 #include "os/ShellManager.h"
 
@@ -30,6 +32,14 @@
 #include <X11/Xlib.h>
 
 #include <gtest/gtest.h>
+
+// Sizes and places in the failures as a person reads them.
+inline void PrintTo(const QSize& Size, std::ostream* Out) {
+    *Out << Size.width() << "x" << Size.height();
+}
+inline void PrintTo(const QRect& Rect, std::ostream* Out) {
+    *Out << Rect.x() << "," << Rect.y() << " " << Rect.width() << "x" << Rect.height();
+}
 
 namespace korvanta {
 
@@ -59,6 +69,36 @@ bool windowManagerRuns() {
     }
     XCloseDisplay(display);
     return found;
+}
+
+// The window's frame as the X server holds it: the window manager's frame window around it (Qt's
+// frame geometry is its own guess, kept from the last configure event). Empty before it is mapped.
+QRect windowsOnDisplayFrame(QWidget& Window) {
+    if (!Window.isVisible() || !Window.windowHandle())
+        return {};
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    ::Window id = ::Window(Window.winId());
+    QRect frame;
+    for (;;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, id, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable)
+                frame = QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+                              attributes.height + 2 * attributes.border_width);
+            break;
+        }
+        id = parent;
+    }
+    XCloseDisplay(display);
+    return frame;
 }
 
 void windowsOnDisplaySettle(int Milliseconds = 0) {
@@ -98,7 +138,11 @@ protected:
     // Shown and framed by the window manager.
     bool framed(QWidget& Window) {
         return test::WaitUntil(
-            [&] { return Window.isVisible() && Window.frameGeometry().size() != Window.size(); }, 5000);
+            [&] {
+                const QRect frame = windowsOnDisplayFrame(Window);
+                return frame.isValid() && frame.size() != Window.size();
+            },
+            5000);
     }
     void maximise(bool On) {
         window->setWindowState(On ? Qt::WindowMaximized : Qt::WindowNoState);
@@ -108,6 +152,21 @@ protected:
     void quit() {
         window->actShutDown->Execute();
         windowsOnDisplaySettle();
+    }
+    // The frame once the window manager has framed the window and left it alone for a while.
+    QRect settledFrame(QWidget& Window) {
+        EXPECT_TRUE(framed(Window));
+        QRect last = windowsOnDisplayFrame(Window);
+        int steady = 0;
+        test::WaitUntil(
+            [&] {
+                const QRect now = windowsOnDisplayFrame(Window);
+                steady = now == last ? steady + 1 : 0;
+                last = now;
+                return steady >= 6;
+            },
+            5000);
+        return last;
     }
     // The placement the settings hold: Left, Top, Width, Height and WindowState, -1 where missing.
     std::vector<int> stored() const {
@@ -148,8 +207,9 @@ TEST_F(ClientWindowsOnDisplay, AWindowQuitMaximisedComesBackMaximisedAndAtItsNor
         ASSERT_TRUE(framed(*window)) << "no window after a quit while maximised";
         EXPECT_TRUE(test::WaitUntil([&] { return window->isMaximized(); }, 5000));
         maximise(false);
-        EXPECT_EQ(window->frameGeometry().size(), normalSize)
-            << "normal again, the window has its stored size";
+        const QRect normal = settledFrame(*window);
+        EXPECT_EQ(normal, QRect(afterMaximised[0], afterMaximised[1], normalSize.width(), normalSize.height()))
+            << "normal again, the window has its stored place and size";
         EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
         quit();
     });
@@ -191,6 +251,69 @@ TEST_F(ClientWindowsOnDisplay, ABrokenOrLostPlacementComesBackOnTheScreenAndTheT
         });
         QFile::remove(settings);
     }
+}
+
+// Each opening sized inside the frame it had last: the window manager frames it at its stored size
+// at once. Sized as if it had no frame, a window grew by its frame at every opening, and corrected
+// after the window manager had framed it, it came back at another size now and then.
+TEST_F(ClientWindowsOnDisplay, AWindowOpenedAgainKeepsItsStoredSize) {
+    constexpr int Openings = 10;
+    std::vector<QRect> mainFrames;
+    for (int start = 0; start < Openings; ++start) {
+        runClient([&] {
+            mainFrames.push_back(settledFrame(*window));
+            quit();
+        });
+        const std::vector<int> placement = stored();
+        ASSERT_EQ(placement.size(), 5u) << "no settings at " << settings.toStdString();
+        EXPECT_EQ(QRect(placement[0], placement[1], placement[2], placement[3]), mainFrames.back())
+            << "start " << start + 1 << ": the bounds stored are the frame";
+    }
+    ASSERT_EQ(mainFrames.size(), size_t(Openings));
+    EXPECT_EQ(mainFrames.front().size(), ClientMainFirstStartSize) << "the first start's size is the frame's";
+    for (int start = 1; start < Openings; ++start)
+        EXPECT_EQ(mainFrames[start], mainFrames.front()) << "start " << start + 1;
+
+    const struct {
+        const char* Name;
+        std::function<void(TfrmKorvantaClientMain&)> Open;
+    } dialogs[] = {
+        {"options", [](TfrmKorvantaClientMain& Main) { Main.actOptions->Execute(); }},
+        {"patient",
+         [](TfrmKorvantaClientMain& Main) {
+             Main.LastFocusedTv = Main.TvPatienten;
+             Main.actNew->Execute();
+         }},
+        {"record entry",
+         [](TfrmKorvantaClientMain& Main) {
+             Main.LastFocusedTv = Main.TvKarte;
+             Main.actNew->Execute();
+         }},
+    };
+    QStringList dialogSettings;
+    runClient([&] {
+        for (const auto& dialog : dialogs) {
+            SCOPED_TRACE(dialog.Name);
+            std::vector<QRect> frames;
+            for (int opening = 0; opening < Openings; ++opening) {
+                bool opened = false;
+                test::WhenModal<TCustomForm>([&](TCustomForm& Dialog) {
+                    opened = true;
+                    frames.push_back(settledFrame(Dialog));
+                    dialogSettings << QFileInfo(settings).path() + u'/' + Dialog.Name() + QStringLiteral(".Ini");
+                    Dialog.Close();
+                });
+                dialog.Open(*window);
+                ASSERT_TRUE(opened) << "opening " << opening + 1;
+            }
+            for (int opening = 1; opening < Openings; ++opening)
+                EXPECT_EQ(frames[opening].size(), frames.front().size()) << "opening " << opening + 1;
+        }
+        quit();
+    });
+    dialogSettings.removeDuplicates();
+    for (const QString& file : dialogSettings)
+        QFile::remove(file);
 }
 
 } // namespace
