@@ -11,6 +11,8 @@
 
 #include "ActionUtils.h"
 #include "OptionsFrm.h"
+#include "TransferDocument.h"
+#include "TransferPatient.h"
 #include "core/Timer.h"
 #include "forms/CustomForm.h"
 #include "os/ComputerUtils.h"
@@ -113,6 +115,7 @@ protected:
                        QStringLiteral("/Korvanta/Client/Registry/") + GetComputerNameCached() +
                        QStringLiteral("/frmKorvantaClientMain.Ini");
     TfrmKorvantaClientMain* window = nullptr;
+    QString letter = QDir::tempPath() + QStringLiteral("/Befund Mustermann.txt");
 
     void SetUp() override {
         ASSERT_FALSE(windowsOnDisplayRoot().isEmpty())
@@ -289,7 +292,17 @@ TEST_F(ClientWindowsOnDisplay, AWindowOpenedAgainKeepsItsStoredSize) {
              Main.LastFocusedTv = Main.TvKarte;
              Main.actNew->Execute();
          }},
+        // The receivers asked for at each send of a document.
+        {"receivers",
+         [this](TfrmKorvantaClientMain& Main) {
+             TTransferDocument document;
+             document.SetDocumentFileName(AnsiString(letter));
+             document.TransferPatient()->SetVorname(AnsiString("Erika"));
+             document.TransferPatient()->SetNachname(AnsiString("Mustermann"));
+             Main.OnGetKorvantaReceiver(&Main, &document, nullptr, nullptr, AnsiString());
+         }},
     };
+    test::WriteFileBytes(letter, "Befund Erika Mustermann\n");
     QStringList dialogSettings;
     runClient([&] {
         for (const auto& dialog : dialogs) {
@@ -311,6 +324,7 @@ TEST_F(ClientWindowsOnDisplay, AWindowOpenedAgainKeepsItsStoredSize) {
         }
         quit();
     });
+    QFile::remove(letter);
     dialogSettings.removeDuplicates();
     for (const QString& file : dialogSettings)
         QFile::remove(file);

@@ -231,7 +231,7 @@ void TCustomForm::showEvent(QShowEvent* Event) {
     if (isWindow()) {
         // Not mapped yet: sized inside the frame the window manager states now, the window is framed
         // at its bounds. Else by the frame a window of its kind had since the bounds were given.
-        if (!windowManagerFrame() && windowHandle())
+        if (!m_FrameLearnt && !windowManagerFrame() && windowHandle())
             RequestWindowManagerFrame(*windowHandle());
         if (!takeFrame() && m_UnframedBounds.isValid() && expectedFrame() != m_FrameMargins)
             ApplyBounds(m_UnframedBounds);
@@ -327,9 +327,11 @@ void TCustomForm::applyWindowFlags() {
     QWidget* transientFor = nullptr;
     if (Owner())
         transientFor = qobject_cast<TCustomForm*>(&Owner()->Self());
-    const QRect frame = geometry();
+    const QRect inside = geometry();
     setParent(transientFor, flags);
-    setGeometry(frame);
+    setGeometry(inside);
+    // Another kind of window: its frame is learnt anew.
+    m_FrameLearnt = false;
 }
 
 void TCustomForm::leaveMDIArea() {
@@ -493,7 +495,7 @@ QRect TCustomForm::GetBounds() const {
         // Not framed yet as it will be: the bounds asked for are the window's.
         if (m_UnframedBounds.isValid())
             return m_UnframedBounds;
-        return geometry().marginsAdded(windowManagerFrame().value_or(m_FrameMargins));
+        return geometry().marginsAdded(m_FrameMargins);
     }
     return geometry();
 }
@@ -506,8 +508,10 @@ void TCustomForm::ApplyBounds(const QRect& Bounds) {
         // window, the frame is the one expected, and the bounds are given again with the real one.
         // Sized with no frame, a window grew by its frame at every opening (the bounds saved are
         // the frame).
-        const std::optional<QMargins> frame = windowManagerFrame();
-        const QMargins margins = frame ? *frame : expectedFrame();
+        // The frame learnt is kept up to date by the window's moves and resizes.
+        const bool none = customFormFramesNone(*this);
+        const bool known = m_FrameLearnt || none;
+        const QMargins margins = none ? QMargins() : m_FrameLearnt ? m_FrameMargins : expectedFrame();
         QRect inside = Bounds.marginsRemoved(margins);
         // Qt hides a window that is given no size.
         inside.setSize(inside.size().expandedTo(QSize(1, 1)));
@@ -517,7 +521,7 @@ void TCustomForm::ApplyBounds(const QRect& Bounds) {
             setGeometry(inside);
         }
         m_FrameMargins = margins;
-        m_UnframedBounds = frame ? QRect() : Bounds;
+        m_UnframedBounds = known ? QRect() : Bounds;
         if (m_UnframedBounds.isValid() && isVisible())
             watchForFrame();
         if (WindowState() == vcl::TWindowState::wsNormal)
