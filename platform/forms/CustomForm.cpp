@@ -44,11 +44,15 @@ int customFormFrameKind(const QWidget& Window) {
     return int(Window.windowFlags() & (Qt::WindowType_Mask | Qt::FramelessWindowHint));
 }
 
-// Platforms without a window manager draw no frame.
 bool customFormFramesNone(const QWidget& Window) {
-    static const bool noWindowManager = QGuiApplication::platformName() == QLatin1String("offscreen") ||
-                                        QGuiApplication::platformName() == QLatin1String("minimal");
-    return noWindowManager || Window.windowFlags().testFlag(Qt::FramelessWindowHint);
+    return Window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// On X11 the window manager states the frame; other platforms know the frame they draw (or, as
+// the offscreen one, that they pretend to draw) once the window exists.
+bool customFormFrameFromPlatform() {
+    static const bool fromPlatform = QGuiApplication::platformName() != QLatin1String("xcb");
+    return fromPlatform;
 }
 
 } // namespace
@@ -413,14 +417,10 @@ std::optional<QMargins> TCustomForm::windowManagerFrame() const {
     const QWindow* window = windowHandle();
     if (!window || WindowState() != vcl::TWindowState::wsNormal)
         return std::nullopt;
-    std::optional<QMargins> margins = WindowManagerFrame(*window);
-    if (!margins) {
-        // Where the window manager does not state it, Qt's guess once the window is shown.
-        if (QGuiApplication::platformName() == QLatin1String("xcb") || !isVisible() ||
-            window->frameMargins().isNull())
-            return std::nullopt;
-        margins = window->frameMargins();
-    }
+    std::optional<QMargins> margins =
+        customFormFrameFromPlatform() ? std::optional(window->frameMargins()) : WindowManagerFrame(*window);
+    if (!margins)
+        return std::nullopt;
     // A window manager that maximises tells the screen-wide geometry and its thinner frame before
     // the state: that frame is not the normal window's.
     const QRect frame = geometry().marginsAdded(*margins);

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QThread>
 #include <QWindow>
 
@@ -22,8 +23,17 @@ Display* frameDisplay() {
     return x11 ? x11->display() : nullptr;
 }
 
+// The program has one display; its atoms are asked for once.
+Atom frameAtom(Display* X, const char* Name) {
+    static QHash<QByteArray, Atom> atoms;
+    auto found = atoms.find(Name);
+    if (found == atoms.end())
+        found = atoms.insert(Name, XInternAtom(X, Name, False));
+    return *found;
+}
+
 std::optional<QMargins> frameExtents(Display* X, ::Window Id) {
-    const Atom extents = XInternAtom(X, "_NET_FRAME_EXTENTS", False);
+    const Atom extents = frameAtom(X, "_NET_FRAME_EXTENTS");
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -42,8 +52,8 @@ std::optional<QMargins> frameExtents(Display* X, ::Window Id) {
 }
 
 bool windowManagerOffers(Display* X, const char* Name) {
-    const Atom supported = XInternAtom(X, "_NET_SUPPORTED", False);
-    const Atom wanted = XInternAtom(X, Name, False);
+    const Atom supported = frameAtom(X, "_NET_SUPPORTED");
+    const Atom wanted = frameAtom(X, Name);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -80,7 +90,7 @@ bool RequestWindowManagerFrame(const QWindow& Window) {
     XEvent request = {};
     request.xclient.type = ClientMessage;
     request.xclient.window = id;
-    request.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.message_type = frameAtom(x, "_NET_REQUEST_FRAME_EXTENTS");
     request.xclient.format = 32;
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(x);
