@@ -30,10 +30,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <gtest/gtest.h>
+
+// After the Qt headers: Xlib's macros.
+#include "WindowsOnDisplay.h"
 
 // Sizes and places in the failures as a person reads them.
 inline void PrintTo(const QSize& Size, std::ostream* Out) {
@@ -49,58 +49,6 @@ namespace {
 
 QString windowsOnDisplayRoot() {
     return qEnvironmentVariable("KORVANTA_E2E_ROOT");
-}
-
-// A window manager announces itself on the root window.
-bool windowManagerRuns() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    bool found = false;
-    if (check != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success) {
-            found = type == XA_WINDOW && count == 1;
-            XFree(data);
-        }
-    }
-    XCloseDisplay(display);
-    return found;
-}
-
-// The window's frame as the X server holds it: the window manager's frame window around it (Qt's
-// frame geometry is its own guess, kept from the last configure event). Empty before it is mapped.
-QRect windowsOnDisplayFrame(QWidget& Window) {
-    if (!Window.isVisible() || !Window.windowHandle())
-        return {};
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return {};
-    ::Window id = ::Window(Window.winId());
-    QRect frame;
-    for (;;) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, id, &root, &parent, &children, &count))
-            break;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, id, &attributes) && attributes.map_state == IsViewable)
-                frame = QRect(attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
-                              attributes.height + 2 * attributes.border_width);
-            break;
-        }
-        id = parent;
-    }
-    XCloseDisplay(display);
-    return frame;
 }
 
 void windowsOnDisplaySettle(int Milliseconds = 0) {
@@ -122,7 +70,7 @@ protected:
             << "runs only from the program folder its main lays out";
         if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "runs on an X display (tools/run-on-display.sh)";
-        if (!windowManagerRuns())
+        if (!test::WindowManagerRuns())
             GTEST_SKIP()
                 << "needs a window manager (tools/run-with-window-manager.sh, Debian package openbox)";
         QFile::remove(settings);
@@ -142,7 +90,7 @@ protected:
     bool framed(QWidget& Window) {
         return test::WaitUntil(
             [&] {
-                const QRect frame = windowsOnDisplayFrame(Window);
+                const QRect frame = test::FrameOnDisplay(Window);
                 return frame.isValid() && frame.size() != Window.size();
             },
             5000);
@@ -156,20 +104,10 @@ protected:
         window->actShutDown->Execute();
         windowsOnDisplaySettle();
     }
-    // The frame once the window manager has framed the window and left it alone for a while.
     QRect settledFrame(QWidget& Window) {
-        EXPECT_TRUE(framed(Window));
-        QRect last = windowsOnDisplayFrame(Window);
-        int steady = 0;
-        test::WaitUntil(
-            [&] {
-                const QRect now = windowsOnDisplayFrame(Window);
-                steady = now == last ? steady + 1 : 0;
-                last = now;
-                return steady >= 6;
-            },
-            5000);
-        return last;
+        const QRect frame = test::SettledFrameOnDisplay(Window);
+        EXPECT_TRUE(frame.isValid()) << "never framed";
+        return frame;
     }
     // The placement the settings hold: Left, Top, Width, Height and WindowState, -1 where missing.
     std::vector<int> stored() const {
