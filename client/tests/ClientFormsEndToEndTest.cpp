@@ -116,7 +116,15 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+// After the Qt headers: Xlib's macros.
+#include "WindowsOnDisplay.h"
+
 #include <map>
+
+// Sizes in the failures as a person reads them.
+inline void PrintTo(const QSize& Size, std::ostream* Out) {
+    *Out << Size.width() << "x" << Size.height();
+}
 
 namespace korvanta {
 
@@ -462,6 +470,40 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         }
     });
     EXPECT_EQ(exitCode, 0);
+}
+
+// On the display with a window manager (the display ctest entry): a form's window opened again has
+// the size it was closed at, its frame being the one the window manager puts around it.
+TEST_F(ClientForms, AFormWindowOpenedAgainKeepsItsSizeOnTheDisplay) {
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || !test::WindowManagerRuns())
+        GTEST_SKIP() << "runs on an X display with a window manager (tools/run-with-window-manager.sh)";
+    std::vector<QRect> frames;
+    const int exitCode = runClient([&] {
+        ASSERT_TRUE(addPatient("4720", "Schmidt", "Hanna"));
+        TKorvantaForm* befund = addTemplate("Befund", QStringLiteral("Gespeicherter Befund"));
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        selectPatient(QStringLiteral("Schmidt"));
+        focusForm(panel.TvKorvantaForms, befund);
+        panel.actTakeToPatient->Execute();
+        ASSERT_EQ(KorvantaFormManager().PatientForms()->Count(), 1);
+        auto* copy = qobject_cast<TKorvantaForm*>(KorvantaFormManager().PatientForms()->Items(0));
+        ASSERT_TRUE(copy);
+        for (int opening = 0; opening < 10; ++opening) {
+            focusForm(panel.TvUserForms, copy);
+            panel.actOpenForm->Execute();
+            TfrmMDIBericht* opened = windowOf(copy);
+            ASSERT_TRUE(opened) << "opening " << opening + 1;
+            frames.push_back(test::SettledFrameOnDisplay(*opened));
+            opened->Close();
+            settle();
+        }
+    });
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(frames.size(), 10u);
+    EXPECT_TRUE(frames.front().isValid()) << "never framed";
+    for (size_t opening = 1; opening < frames.size(); ++opening)
+        EXPECT_EQ(frames[opening].size(), frames.front().size()) << "opening " << opening + 1;
 }
 
 TEST_F(ClientForms, AFieldLeftWithAValueItsDataTypeRefusesShowsItsErrorFrame) {

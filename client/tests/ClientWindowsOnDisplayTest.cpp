@@ -5,12 +5,16 @@
 // dialog opened again and again keeps its size. The frame and the maximising are the window
 // manager's, which the offscreen platform has none of.
 #include "KorvantaClientMainFrm.h"
+#include "KorvantaClientMainFrm_p.h"
 #include "ClientRoad.h"
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
 #include "OptionsFrm.h"
+#include "TransferDocument.h"
+#include "TransferPatient.h"
 #include "core/Timer.h"
+#include "forms/CustomForm.h"
 #include "os/ComputerUtils.h"
 #include "os/ShellManager.h"
 
@@ -26,10 +30,18 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <gtest/gtest.h>
+
+// After the Qt headers: Xlib's macros.
+#include "WindowsOnDisplay.h"
+
+// Sizes and places in the failures as a person reads them.
+inline void PrintTo(const QSize& Size, std::ostream* Out) {
+    *Out << Size.width() << "x" << Size.height();
+}
+inline void PrintTo(const QRect& Rect, std::ostream* Out) {
+    *Out << Rect.x() << "," << Rect.y() << " " << Rect.width() << "x" << Rect.height();
+}
 
 namespace korvanta {
 
@@ -37,28 +49,6 @@ namespace {
 
 QString windowsOnDisplayRoot() {
     return qEnvironmentVariable("KORVANTA_E2E_ROOT");
-}
-
-// A window manager announces itself on the root window.
-bool windowManagerRuns() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    bool found = false;
-    if (check != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success) {
-            found = type == XA_WINDOW && count == 1;
-            XFree(data);
-        }
-    }
-    XCloseDisplay(display);
-    return found;
 }
 
 void windowsOnDisplaySettle(int Milliseconds = 0) {
@@ -73,13 +63,14 @@ protected:
                        QStringLiteral("/Korvanta/Client/Registry/") + GetComputerNameCached() +
                        QStringLiteral("/frmKorvantaClientMain.Ini");
     TfrmKorvantaClientMain* window = nullptr;
+    QString letter = QDir::tempPath() + QStringLiteral("/Befund Mustermann.txt");
 
     void SetUp() override {
         ASSERT_FALSE(windowsOnDisplayRoot().isEmpty())
             << "runs only from the program folder its main lays out";
         if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "runs on an X display (tools/run-on-display.sh)";
-        if (!windowManagerRuns())
+        if (!test::WindowManagerRuns())
             GTEST_SKIP()
                 << "needs a window manager (tools/run-with-window-manager.sh, Debian package openbox)";
         QFile::remove(settings);
@@ -98,7 +89,11 @@ protected:
     // Shown and framed by the window manager.
     bool framed(QWidget& Window) {
         return test::WaitUntil(
-            [&] { return Window.isVisible() && Window.frameGeometry().size() != Window.size(); }, 5000);
+            [&] {
+                const QRect frame = test::FrameOnDisplay(Window);
+                return frame.isValid() && frame.size() != Window.size();
+            },
+            5000);
     }
     void maximise(bool On) {
         window->setWindowState(On ? Qt::WindowMaximized : Qt::WindowNoState);
@@ -108,6 +103,11 @@ protected:
     void quit() {
         window->actShutDown->Execute();
         windowsOnDisplaySettle();
+    }
+    QRect settledFrame(QWidget& Window) {
+        const QRect frame = test::SettledFrameOnDisplay(Window);
+        EXPECT_TRUE(frame.isValid()) << "never framed";
+        return frame;
     }
     // The placement the settings hold: Left, Top, Width, Height and WindowState, -1 where missing.
     std::vector<int> stored() const {
@@ -148,8 +148,9 @@ TEST_F(ClientWindowsOnDisplay, AWindowQuitMaximisedComesBackMaximisedAndAtItsNor
         ASSERT_TRUE(framed(*window)) << "no window after a quit while maximised";
         EXPECT_TRUE(test::WaitUntil([&] { return window->isMaximized(); }, 5000));
         maximise(false);
-        EXPECT_EQ(window->frameGeometry().size(), normalSize)
-            << "normal again, the window has its stored size";
+        const QRect normal = settledFrame(*window);
+        EXPECT_EQ(normal, QRect(afterMaximised[0], afterMaximised[1], normalSize.width(), normalSize.height()))
+            << "normal again, the window has its stored place and size";
         EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
         quit();
     });
@@ -191,6 +192,80 @@ TEST_F(ClientWindowsOnDisplay, ABrokenOrLostPlacementComesBackOnTheScreenAndTheT
         });
         QFile::remove(settings);
     }
+}
+
+// Each opening sized inside the frame it had last: the window manager frames it at its stored size
+// at once. Sized as if it had no frame, a window grew by its frame at every opening, and corrected
+// after the window manager had framed it, it came back at another size now and then.
+TEST_F(ClientWindowsOnDisplay, AWindowOpenedAgainKeepsItsStoredSize) {
+    constexpr int Openings = 10;
+    std::vector<QRect> mainFrames;
+    for (int start = 0; start < Openings; ++start) {
+        runClient([&] {
+            mainFrames.push_back(settledFrame(*window));
+            quit();
+        });
+        const std::vector<int> placement = stored();
+        ASSERT_EQ(placement.size(), 5u) << "no settings at " << settings.toStdString();
+        EXPECT_EQ(QRect(placement[0], placement[1], placement[2], placement[3]), mainFrames.back())
+            << "start " << start + 1 << ": the bounds stored are the frame";
+    }
+    ASSERT_EQ(mainFrames.size(), size_t(Openings));
+    EXPECT_EQ(mainFrames.front().size(), ClientMainFirstStartSize) << "the first start's size is the frame's";
+    for (int start = 1; start < Openings; ++start)
+        EXPECT_EQ(mainFrames[start], mainFrames.front()) << "start " << start + 1;
+
+    const struct {
+        const char* Name;
+        std::function<void(TfrmKorvantaClientMain&)> Open;
+    } dialogs[] = {
+        {"options", [](TfrmKorvantaClientMain& Main) { Main.actOptions->Execute(); }},
+        {"patient",
+         [](TfrmKorvantaClientMain& Main) {
+             Main.LastFocusedTv = Main.TvPatienten;
+             Main.actNew->Execute();
+         }},
+        {"record entry",
+         [](TfrmKorvantaClientMain& Main) {
+             Main.LastFocusedTv = Main.TvKarte;
+             Main.actNew->Execute();
+         }},
+        // The receivers asked for at each send of a document.
+        {"receivers",
+         [this](TfrmKorvantaClientMain& Main) {
+             TTransferDocument document;
+             document.SetDocumentFileName(AnsiString(letter));
+             document.TransferPatient()->SetVorname(AnsiString("Erika"));
+             document.TransferPatient()->SetNachname(AnsiString("Mustermann"));
+             Main.OnGetKorvantaReceiver(&Main, &document, nullptr, nullptr, AnsiString());
+         }},
+    };
+    test::WriteFileBytes(letter, "Befund Erika Mustermann\n");
+    QStringList dialogSettings;
+    runClient([&] {
+        for (const auto& dialog : dialogs) {
+            SCOPED_TRACE(dialog.Name);
+            std::vector<QRect> frames;
+            for (int opening = 0; opening < Openings; ++opening) {
+                bool opened = false;
+                test::WhenModal<TCustomForm>([&](TCustomForm& Dialog) {
+                    opened = true;
+                    frames.push_back(settledFrame(Dialog));
+                    dialogSettings << QFileInfo(settings).path() + u'/' + Dialog.Name() + QStringLiteral(".Ini");
+                    Dialog.Close();
+                });
+                dialog.Open(*window);
+                ASSERT_TRUE(opened) << "opening " << opening + 1;
+            }
+            for (int opening = 1; opening < Openings; ++opening)
+                EXPECT_EQ(frames[opening].size(), frames.front().size()) << "opening " << opening + 1;
+        }
+        quit();
+    });
+    QFile::remove(letter);
+    dialogSettings.removeDuplicates();
+    for (const QString& file : dialogSettings)
+        QFile::remove(file);
 }
 
 } // namespace

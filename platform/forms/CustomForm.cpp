@@ -5,11 +5,14 @@
 #include "forms/ControlInputFilter_p.h"
 #include "forms/FormScaling.h"
 #include "forms/Screen.h"
+#include "forms/WindowManagerFrame_p.h"
 #include "widgets/Button.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,9 +28,32 @@ namespace korvanta {
 
 namespace {
 
-// How long a shown window looks for the frame the window manager puts around it: 40 x 25 ms.
-constexpr int FrameWatchTries = 40;
+// How long a shown window looks for the frame the window manager puts around it: 80 x 25 ms.
+constexpr int FrameWatchTries = 80;
 constexpr int FrameWatchInterval = 25;
+
+// The frame the window manager put around a window of each kind last: a window of that kind opened
+// later is sized inside it before it shows. The window manager's, not a form's: it is the same
+// for every window of a kind in the process.
+QHash<int, QMargins>& customFormFramesSeen() {
+    static QHash<int, QMargins> frames;
+    return frames;
+}
+
+int customFormFrameKind(const QWidget& Window) {
+    return int(Window.windowFlags() & (Qt::WindowType_Mask | Qt::FramelessWindowHint));
+}
+
+bool customFormFramesNone(const QWidget& Window) {
+    return Window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// On X11 the window manager states the frame; other platforms know the frame they draw (or, as
+// the offscreen one, that they pretend to draw) once the window exists.
+bool customFormFrameFromPlatform() {
+    static const bool fromPlatform = QGuiApplication::platformName() != QLatin1String("xcb");
+    return fromPlatform;
+}
 
 } // namespace
 
@@ -206,9 +232,14 @@ void TCustomForm::closeEvent(QCloseEvent* Event) {
 
 void TCustomForm::showEvent(QShowEvent* Event) {
     TScrollingWinControl::showEvent(Event);
-    if (const QRect bounds = std::exchange(m_UnframedBounds, QRect()); bounds.isValid() && isWindow())
-        ApplyBounds(bounds);
-    watchForFrame(FrameWatchTries);
+    if (isWindow()) {
+        // Not mapped yet: sized inside the frame the window manager states now, the window is framed
+        // at its bounds. Else by the frame a window of its kind had since the bounds were given.
+        if (!m_FrameLearnt && !windowManagerFrame() && windowHandle())
+            RequestWindowManagerFrame(*windowHandle());
+        if (!takeFrame() && m_UnframedBounds.isValid() && expectedFrame() != m_FrameMargins)
+            ApplyBounds(m_UnframedBounds);
+    }
     if (!Event->spontaneous())
         CallHandler("OnShow", OnShow, this);
     if (!std::exchange(m_FirstShown, true)) {
@@ -217,6 +248,8 @@ void TCustomForm::showEvent(QShowEvent* Event) {
         // the designed geometry takes the running font's scale before the window is first painted.
         ScaleFormToFont(*this);
     }
+    if (isWindow())
+        watchForFrame();
 }
 
 void TCustomForm::hideEvent(QHideEvent* Event) {
@@ -228,10 +261,14 @@ void TCustomForm::hideEvent(QHideEvent* Event) {
 bool TCustomForm::event(QEvent* Event) {
     const QEvent::Type type = Event->type();
     if ((type == QEvent::Move || type == QEvent::Resize) && isWindow() &&
-        WindowState() == vcl::TWindowState::wsNormal) {
-        applyFrame();
-        if (!m_ApplyingBounds)
-            noteNormalBounds(GetBounds(), true);
+        WindowState() == vcl::TWindowState::wsNormal && !m_ApplyingBounds) {
+        takeFrame();
+        // Sized by someone else before it was framed (the window manager keeping it on the screen,
+        // Qt keeping its minimum): the bounds asked for no longer hold.
+        if (type == QEvent::Resize && m_UnframedBounds.isValid() &&
+            size() != m_UnframedBounds.marginsRemoved(m_FrameMargins).size())
+            m_UnframedBounds = QRect();
+        noteNormalBounds(GetBounds(), true);
     }
     if (Event->type() == QEvent::WindowStateChange && isWindow() &&
         WindowState() != vcl::TWindowState::wsNormal &&
@@ -294,9 +331,11 @@ void TCustomForm::applyWindowFlags() {
     QWidget* transientFor = nullptr;
     if (Owner())
         transientFor = qobject_cast<TCustomForm*>(&Owner()->Self());
-    const QRect frame = geometry();
+    const QRect inside = geometry();
     setParent(transientFor, flags);
-    setGeometry(frame);
+    setGeometry(inside);
+    // Another kind of window: its frame is learnt anew.
+    m_FrameLearnt = false;
 }
 
 void TCustomForm::leaveMDIArea() {
@@ -371,42 +410,62 @@ void TCustomForm::SetWindowState(vcl::TWindowState Value) {
     frameWidget().setWindowState(state);
 }
 
-QRect TCustomForm::currentFrame() const {
-    // QWidget keeps the frame it learnt at the window's last move or resize; the window manager
-    // may frame the window without either, so the window itself is asked.
-    if (const QWindow* window = windowHandle()) {
-        // A window manager that maximises tells the screen-wide geometry and its thinner frame
-        // before the state: that frame is not the normal window's, which stays to be learnt.
-        const QRect frame = geometry().marginsAdded(window->frameMargins());
-        const QScreen* screen = window->screen();
-        if (screen && frame.width() >= screen->availableGeometry().width() &&
-            frame.height() >= screen->availableGeometry().height())
-            return geometry();
-        return frame;
-    }
-    return frameGeometry();
+std::optional<QMargins> TCustomForm::windowManagerFrame() const {
+    if (customFormFramesNone(*this))
+        return QMargins();
+    // The frame of the normal window; the window manager may state it before the window shows.
+    const QWindow* window = windowHandle();
+    if (!window || WindowState() != vcl::TWindowState::wsNormal)
+        return std::nullopt;
+    std::optional<QMargins> margins =
+        customFormFrameFromPlatform() ? std::optional(window->frameMargins()) : WindowManagerFrame(*window);
+    if (!margins)
+        return std::nullopt;
+    // A window manager that maximises tells the screen-wide geometry and its thinner frame before
+    // the state: that frame is not the normal window's.
+    const QRect frame = geometry().marginsAdded(*margins);
+    if (const QScreen* screen = window->screen(); screen &&
+        frame.width() >= screen->availableGeometry().width() &&
+        frame.height() >= screen->availableGeometry().height())
+        return std::nullopt;
+    return margins;
 }
 
-bool TCustomForm::applyFrame() {
-    // A maximised window keeps the bounds to frame for when it is normal again: applied to it now,
-    // they would take it out of its state.
-    if (!m_UnframedBounds.isValid() || !isWindow() || WindowState() != vcl::TWindowState::wsNormal ||
-        currentFrame().size() == size())
+QMargins TCustomForm::expectedFrame() const {
+    if (m_FrameLearnt)
+        return m_FrameMargins;
+    return customFormFramesSeen().value(customFormFrameKind(*this));
+}
+
+bool TCustomForm::takeFrame() {
+    const std::optional<QMargins> frame = windowManagerFrame();
+    if (!frame)
         return false;
-    ApplyBounds(std::exchange(m_UnframedBounds, QRect()));
+    if (!customFormFramesNone(*this))
+        customFormFramesSeen().insert(customFormFrameKind(*this), *frame);
+    m_FrameLearnt = true;
+    const QMargins expected = std::exchange(m_FrameMargins, *frame);
+    // The inside was sized for another frame: the bounds asked for are given again, now exactly.
+    if (const QRect bounds = std::exchange(m_UnframedBounds, QRect()); bounds.isValid() && expected != *frame)
+        ApplyBounds(bounds);
     return true;
 }
 
-void TCustomForm::watchForFrame(int Tries) {
-    // The window manager frames the window some time after the first show, and it need not move
-    // or resize the window when it does: nothing tells the window, so it looks for a while.
-    if (Tries <= 0 || !m_UnframedBounds.isValid() || !isWindow())
+void TCustomForm::watchForFrame() {
+    // The window manager frames the window some time after the show, and it need not move or
+    // resize the window when it does: nothing tells the window, so it looks for a while.
+    if (takeFrame())
         return;
-    QTimer::singleShot(FrameWatchInterval, this, [this, Tries] {
-        // A window no longer normal has its bounds framed when it is normal again (its resize).
-        if (isVisible() && WindowState() == vcl::TWindowState::wsNormal && !applyFrame())
-            watchForFrame(Tries - 1);
-    });
+    m_FrameWatchTries = FrameWatchTries;
+    if (!m_FrameWatch) {
+        m_FrameWatch = new QTimer(this);
+        m_FrameWatch->setInterval(FrameWatchInterval);
+        connect(m_FrameWatch, &QTimer::timeout, this, [this] {
+            if (!isVisible() || takeFrame() || --m_FrameWatchTries <= 0)
+                m_FrameWatch->stop();
+        });
+    }
+    m_FrameWatch->start();
 }
 
 QRect TCustomForm::RequestedBoundsRect() const {
@@ -431,11 +490,12 @@ QRect TCustomForm::GetBounds() const {
     if (m_SubWindow)
         return m_SubWindow->geometry();
     if (isWindow()) {
-        // Framed, but the bounds asked for not yet applied to the frame: they are the window's.
-        const QRect frame = currentFrame();
-        if (m_UnframedBounds.isValid() && frame.size() != size())
+        if (WindowState() != vcl::TWindowState::wsNormal)
+            return frameGeometry();
+        // Not framed yet as it will be: the bounds asked for are the window's.
+        if (m_UnframedBounds.isValid())
             return m_UnframedBounds;
-        return frame;
+        return geometry().marginsAdded(m_FrameMargins);
     }
     return geometry();
 }
@@ -444,18 +504,26 @@ void TCustomForm::ApplyBounds(const QRect& Bounds) {
     if (m_SubWindow) {
         m_SubWindow->setGeometry(Bounds);
     } else if (isWindow()) {
-        // The bounds are the frame; Qt sizes the inside. Before the window exists, and until the
-        // window manager has framed it, its frame is unknown: the first show, and the first move or
-        // resize with a frame, apply the bounds again. Else a window placed in its first show
-        // grew by its frame at every opening (the bounds saved are the frame).
-        const QSize margins = currentFrame().size() - size();
-        // The moves and resizes below are the program's, not the window manager's.
-        const QScopedValueRollback applying(m_ApplyingBounds, true);
-        move(Bounds.topLeft());
+        // The bounds are the frame; Qt places the inside. Until the window manager has framed the
+        // window, the frame is the one expected, and the bounds are given again with the real one.
+        // Sized with no frame, a window grew by its frame at every opening (the bounds saved are
+        // the frame).
+        // The frame learnt is kept up to date by the window's moves and resizes.
+        const bool none = customFormFramesNone(*this);
+        const bool known = m_FrameLearnt || none;
+        const QMargins margins = none ? QMargins() : m_FrameLearnt ? m_FrameMargins : expectedFrame();
+        QRect inside = Bounds.marginsRemoved(margins);
         // Qt hides a window that is given no size.
-        resize((Bounds.size() - margins).expandedTo(QSize(1, 1)));
-        const bool framed = margins.width() > 0 || margins.height() > 0;
-        m_UnframedBounds = testAttribute(Qt::WA_WState_Created) && framed ? QRect() : Bounds;
+        inside.setSize(inside.size().expandedTo(QSize(1, 1)));
+        {
+            // The move and resize are the program's, not the window manager's.
+            const QScopedValueRollback applying(m_ApplyingBounds, true);
+            setGeometry(inside);
+        }
+        m_FrameMargins = margins;
+        m_UnframedBounds = known ? QRect() : Bounds;
+        if (m_UnframedBounds.isValid() && isVisible())
+            watchForFrame();
         if (WindowState() == vcl::TWindowState::wsNormal)
             noteNormalBounds(Bounds, false);
     } else {

@@ -2,15 +2,18 @@
 
 #include "forms/ScrollingWinControl.h"
 
+#include <QMargins>
 #include <QPointer>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QEventLoop;
 class QMdiArea;
 class QMdiSubWindow;
+class QTimer;
 
 namespace korvanta {
 
@@ -37,6 +40,10 @@ using TCloseQueryEvent = std::function<void(QObject* Sender, bool& CanClose)>;
 // top-level window, the widget of a sub-window in the main form's MDI area (fsMDIChild), or the
 // frame of that area itself (fsMDIForm, the main window). Its bounds are its frame, inside the MDI
 // area relative to the area; a change of FormStyle moves the same widget and keeps the bounds.
+// A window's bounds are its frame in everything it saves and loads. Qt is given only the inside:
+// the bounds less the window manager's frame, the window's own once it is framed, else the frame
+// last seen around a window of its kind, so that a window opened again is framed at its bounds at
+// once. Bounds given while the frame was only expected are given again if the real one differs.
 //
 // The life cycle in the class library's order: AfterConstruction raises OnCreate (the first Show
 // does it when the creator did not); Show raises OnShow and, once the window is active,
@@ -174,9 +181,10 @@ private:
     void placeAtShow();
     void mdiChildActivated(QMdiSubWindow* Window);
     void noteNormalBounds(const QRect& Bounds, bool FromWindowManager);
-    QRect currentFrame() const;
-    bool applyFrame();
-    void watchForFrame(int Tries);
+    std::optional<QMargins> windowManagerFrame() const;
+    QMargins expectedFrame() const;
+    bool takeFrame();
+    void watchForFrame();
 
     vcl::TFormStyle m_FormStyle = vcl::TFormStyle::fsNormal;
     vcl::TFormBorderStyle m_BorderStyle = vcl::TFormBorderStyle::bsSizeable;
@@ -187,7 +195,13 @@ private:
     bool m_Created = false;
     bool m_Placed = false;
     bool m_ApplyingVisible = false;
+    // Bounds given while the frame around the window was not the window manager's yet: the inside
+    // was sized with the frame expected (m_FrameMargins); the window's own frame, once there, holds.
     QRect m_UnframedBounds;
+    QMargins m_FrameMargins;
+    bool m_FrameLearnt = false;
+    QTimer* m_FrameWatch = nullptr;
+    int m_FrameWatchTries = 0;
     // The last two bounds seen in normal state, newest first.
     QRect m_NormalBounds[2];
     bool m_NormalFromWindowManager = false;
