@@ -381,7 +381,8 @@ public:
     int GetMaxColumnWidth(TColumnIndex Column);
     // Columns that cut their caption or the texts of the first shown rows take the room others
     // have to spare (and the room the columns leave), the main column first; the others keep their
-    // widths, and what is left goes to the auto-size column.
+    // widths, and what is left goes to the auto-size column. Columns wider than a list that has
+    // room for all their texts first give back what they have beyond them.
     void FitColumnsToTexts();
     // The width a column needs for its caption and the texts of its first Rows rows.
     int ColumnTextWidth(TColumnIndex Column, int Rows);
