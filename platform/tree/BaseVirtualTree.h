@@ -381,8 +381,11 @@ public:
     int GetMaxColumnWidth(TColumnIndex Column);
     // Columns that cut their caption or the texts of the first shown rows take the room others
     // have to spare (and the room the columns leave), the main column first; the others keep their
-    // widths, and what is left goes to the auto-size column.
+    // widths, and what is left goes to the auto-size column. Columns wider than a list that has
+    // room for all their texts first give back what they have beyond them.
     void FitColumnsToTexts();
+    // The width a column needs for its caption and the texts of its first Rows rows.
+    int ColumnTextWidth(TColumnIndex Column, int Rows);
     // FitColumnsToTexts once, when the list first shows rows; a column the user resizes before
     // that keeps the user's width.
     void SetFitColumnsOnFirstFill(bool Value);
@@ -720,8 +723,6 @@ private:
     bool m_FitColumnsPending = false;
     bool m_FitColumnsQueued = false;
     void QueueFitColumns();
-    // The width a column needs for its caption and the texts of at most Rows shown rows.
-    int ColumnTextWidth(TColumnIndex Column, int Rows);
     // Set while the tree itself expands or collapses in the view, so the view's signal is not
     // taken for the user's.
     bool m_SyncingView = false;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace korvanta {
@@ -293,19 +294,29 @@ void TBaseVirtualTree::FitColumnsToTexts() {
     for (int i = 0; i < count; ++i) {
         const TVirtualTreeColumn& column = *columns.Items(shown[i]);
         width[i] = column.Width();
-        need[i] = std::clamp(ColumnTextWidth(shown[i], measuredRows), column.MinWidth(), column.MaxWidth());
-        least[i] = std::clamp(m_Header->m_View->CaptionWidth(shown[i]), column.MinWidth(), need[i]);
+        // What the texts need, not the designed minimum: room a column has beyond its texts goes
+        // where texts are cut (the minimum gives way at the end).
+        need[i] = std::min(ColumnTextWidth(shown[i], measuredRows), column.MaxWidth());
+        least[i] = std::min(m_Header->m_View->CaptionWidth(shown[i]), need[i]);
         total += width[i];
         if (shown[i] == main)
             mainAt = i;
     }
-    int free = std::max(0, room - total);
-    // Takes up to Amount for column At: from the free room, then from the others in proportion to
-    // what each can give above its floor (Floor gives it), never from At itself.
+    // The auto-size column shows what the others leave, which is less than its width when its
+    // minimum (its designed width) held it wider than the room: the others then have to give that.
+    const int autoAt = autoSize ? int(shown.indexOf(m_Header->AutoSizeIndex())) : -1;
+    if (autoAt >= 0 && total > room && total - width[autoAt] <= room) {
+        width[autoAt] = room - (total - width[autoAt]);
+        total = room;
+    }
+    int free = room - total;
+    // Takes up to Amount for column At (none: -1): from the free room, then from the others in
+    // proportion to what each can give above its floor (Floor gives it), never from At itself.
     const auto take = [&](int At, int Amount, const std::function<int(int)>& Floor) {
-        const int fromFree = std::min(free, Amount);
+        const int fromFree = std::clamp(free, 0, Amount);
         free -= fromFree;
-        width[At] += fromFree;
+        if (At >= 0)
+            width[At] += fromFree;
         Amount -= fromFree;
         int available = 0;
         for (int i = 0; i < count; ++i)
@@ -331,11 +342,21 @@ void TBaseVirtualTree::FitColumnsToTexts() {
                 break;
             --width[most];
         }
-        width[At] += taken;
+        if (At >= 0)
+            width[At] += taken;
     };
     // A column gives the room it has beyond its texts.
     const std::function<int(int)> spare = [&](int I) { return need[I]; };
     const std::vector<int> before = width;
+    // Wider than a list that has room for every text (a scroll bar for nothing): the columns first
+    // give back what they have beyond their texts. A list without that room scrolls as designed.
+    if (free < 0 && std::accumulate(need.begin(), need.end(), 0) <= room) {
+        const int over = -free;
+        free = 0;
+        take(-1, over, spare);
+        free = room - std::accumulate(width.begin(), width.end(), 0);
+    }
+    free = std::max(0, free);
     // The main column names the row: it takes what it needs from the room others spare, and then
     // from the others' texts, each keeping its caption and half its width.
     if (width[mainAt] < need[mainAt]) {

@@ -269,10 +269,58 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
     return sound;
 }
 
+// Where a list's main column cuts a text while others have room beyond their texts (or the list
+// has room it leaves), or any column cuts one while the list has room for every column's texts.
+// Pick lists size themselves to their items, and a user form's lists keep the widths it stored.
+bool galleryCheckColumns(QWidget& Widget, const QString& File, QTextStream& Err) {
+    bool sound = true;
+    const auto inUserForm = [](const QWidget& List) {
+        for (const QWidget* w = List.parentWidget(); w; w = w->parentWidget())
+            if (w->inherits("korvanta::TfrmMDIBericht"))
+                return true;
+        return false;
+    };
+    for (QWidget* widget : galleryVisibleWidgets(Widget)) {
+        auto* tree = qobject_cast<korvanta::TBaseVirtualTree*>(widget);
+        if (!tree || tree->ColumnWidthsInPercent || !tree->GetFirstVisible() ||
+            korvanta::IsDropDownList(*tree) || inUserForm(*tree))
+            continue;
+        korvanta::TVirtualTreeColumns& columns = *tree->Header()->Columns();
+        const QVector<korvanta::TColumnIndex> shown = columns.GetVisibleColumns();
+        if (shown.size() < 2)
+            continue;
+        const korvanta::TColumnIndex main =
+            shown.contains(tree->Header()->MainColumn()) ? tree->Header()->MainColumn() : shown.first();
+        int spare = tree->ClientWidth();
+        int needed = 0;
+        int mainShort = 0;
+        QStringList cut;
+        for (korvanta::TColumnIndex index : shown) {
+            const korvanta::TVirtualTreeColumn& column = *columns.Items(index);
+            const int need = std::min(tree->ColumnTextWidth(index, 200), column.MaxWidth());
+            spare -= std::min(column.Width(), need);
+            needed += need;
+            if (column.Width() < need) {
+                cut << QStringLiteral("\"%1\" %2 of %3 px").arg(column.Text()).arg(column.Width()).arg(need);
+                if (index == main)
+                    mainShort = need - column.Width();
+            }
+        }
+        // A pixel or two of rounding aside.
+        constexpr int slack = 2;
+        if ((mainShort > 0 && spare > slack) || (!cut.isEmpty() && needed + slack <= tree->ClientWidth())) {
+            Err << File << ": " << galleryWidgetName(*tree) << " cuts " << cut.join(QStringLiteral(", "))
+                << " with " << spare << " of " << tree->ClientWidth() << " px to spare\n";
+            sound = false;
+        }
+    }
+    return sound;
+}
+
 // Writes the picture and reads it back: a file that is empty, not of the widget's size or of one
 // colour fails; with CheckTexts, so does a missing text (galleryCheckTexts).
 bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool CheckTexts,
-                  bool CheckGeometry = false) {
+                  bool CheckGeometry = false, bool CheckColumns = false) {
     QCoreApplication::processEvents();
     if (qEnvironmentVariableIsSet("GALLERY_DUMP")) {
         std::function<void(QWidget&, int)> dump = [&](QWidget& W, int Depth) {
@@ -287,6 +335,7 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool C
     bool sound = galleryCheckFonts(Widget, File, Err);
     sound = (!CheckTexts || galleryCheckTexts(Widget, File, Err)) && sound;
     sound = (!CheckGeometry || galleryCheckGeometry(Widget, File, Err)) && sound;
+    sound = (!CheckColumns || galleryCheckColumns(Widget, File, Err)) && sound;
     if (!galleryPicture(Widget).save(File)) {
         Err << "cannot write " << File << "\n";
         return false;
@@ -423,6 +472,8 @@ int main(int argc, char** argv) {
     const bool checkTexts = arguments.removeAll(QStringLiteral("--check-texts")) > 0;
     // --check-geometry: a control over a sibling or past its parent fails the picture too.
     const bool checkGeometry = arguments.removeAll(QStringLiteral("--check-geometry")) > 0;
+    // --check-columns: a list column that cuts its text while its list has room fails it too.
+    const bool checkColumns = arguments.removeAll(QStringLiteral("--check-columns")) > 0;
     // --one-process: the scenes one after the other in this process (each in its own otherwise).
     const bool oneProcess = arguments.removeAll(QStringLiteral("--one-process")) > 0;
     // --same-as FOLDER: every picture must equal the one of that name in FOLDER (a grab of an
@@ -505,7 +556,7 @@ int main(int argc, char** argv) {
             if (name.startsWith(QLatin1Char('-'))) {
                 QTextStream(stderr)
                     << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--one-process] "
-                       "[--same-as FOLDER] [--check-texts] [--check-geometry] [NAME ...]\n";
+                       "[--same-as FOLDER] [--check-texts] [--check-geometry] [--check-columns] [NAME ...]\n";
                 return 2;
             } else if (!known(name)) {
                 QTextStream(stderr) << "no scene " << name << "\n";
@@ -516,6 +567,8 @@ int main(int argc, char** argv) {
             options << QStringLiteral("--check-texts");
         if (checkGeometry)
             options << QStringLiteral("--check-geometry");
+        if (checkColumns)
+            options << QStringLiteral("--check-columns");
         if (!sameAs.isEmpty())
             options << QStringLiteral("--same-as") << sameAs;
         // On a display the scenes' windows would take the focus from one another: one at a time
@@ -612,7 +665,7 @@ int main(int argc, char** argv) {
         }
         const auto write = [&](const QString& FileName) {
             const QString file = folder.filePath(FileName);
-            if (!galleryWrite(*widget, file, err, checkTexts, checkGeometry))
+            if (!galleryWrite(*widget, file, err, checkTexts, checkGeometry, checkColumns))
                 return false;
             if (sameAs.isEmpty() || entry.Animates)
                 return true;

@@ -93,3 +93,51 @@ TEST_F(VirtualTreeContentTest, TheWidestTextMakesTheWidestColumn) {
     EXPECT_EQ(t.Header()->Columns()->Items(0)->Width(), wide);
     EXPECT_EQ(t.Header()->Columns()->Items(1)->Width(), narrow);
 }
+
+// A list fitting its columns to their texts in a list with room for all of them: the main column
+// shows its text whole, no column cuts one, and the columns stay inside the list (no scroll bar).
+TEST(VirtualTreeFitColumns, WithRoomForEveryTextNoColumnCutsOneOrScrolls) {
+    struct Case {
+        const char* Name;
+        std::array<int, 3> Widths;
+        // The main column (0) takes what the others leave; its designed width is its minimum.
+        bool MainAutoSize;
+        std::array<const char*, 3> Texts;
+    };
+    const Case cases[] = {
+        {"main cut, the others spare room", {60, 150, 150}, false, {"Praxis Dr. Anna Berger", "7", "Kiel"}},
+        // Designed wider than the list: the main column shows only what the others leave.
+        {"designed wider than the list", {140, 140, 140}, true, {"Praxis Dr. Anna Berger, Kiel", "7", "8"}},
+        {"columns wider than the list", {120, 200, 200}, false, {"Berger", "0431 123456", "Kiel"}},
+    };
+    constexpr int room = 400;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Name);
+        TNamedTree named(3, QSize(room, 200));
+        TVirtualStringTree& t = *named.Tree;
+        t.Header()->SetOptions(t.Header()->Options() | vt::TVTHeaderOption::hoVisible);
+        t.OnGetText = [&row](TBaseVirtualTree*, PVirtualNode, TColumnIndex Column, vt::TVSTTextType,
+                             QString& CellText) { CellText = QString::fromUtf8(row.Texts[std::max(0, Column)]); };
+        TVirtualTreeColumns& columns = *t.Header()->Columns();
+        for (int i = 0; i < 3; ++i)
+            columns.Items(i)->SetWidth(row.Widths[i]);
+        if (row.MainAutoSize) {
+            columns.Items(0)->SetMinWidth(row.Widths[0]);
+            t.Header()->SetAutoSizeIndex(0);
+            t.Header()->SetOptions(t.Header()->Options() | vt::TVTHeaderOption::hoAutoResize);
+        }
+        named.Add(nullptr, QString());
+        named.Settle();
+        ASSERT_EQ(t.ClientWidth(), room);
+        int needed = 0;
+        for (int i = 0; i < 3; ++i)
+            needed += t.ColumnTextWidth(i, 10);
+        ASSERT_LE(needed, room) << "the case needs a list with room for its texts";
+
+        t.FitColumnsToTexts();
+        named.Settle();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(columns.Items(i)->Width(), t.ColumnTextWidth(i, 10)) << "column " << i;
+        EXPECT_LE(columns.TotalWidth(), room);
+    }
+}

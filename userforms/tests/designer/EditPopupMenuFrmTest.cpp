@@ -443,6 +443,8 @@ TEST_F(EditPopupMenuFrmTest, SettingsDefaultThenWhatTheUserLeft) {
     first.Tv->Font()->SetSize(11);
     first.SetWidth(700);
     first.SetHeight(400);
+    // Where the list's fitting left it.
+    const int hintWidth = first.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colHint)->Width();
     first.actCloseExecute();
     window.reset();
 
@@ -451,7 +453,7 @@ TEST_F(EditPopupMenuFrmTest, SettingsDefaultThenWhatTheUserLeft) {
     EXPECT_EQ(second.Height(), 400);
     EXPECT_EQ(second.Tv->Font()->Size(), 11);
     EXPECT_EQ(second.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colText)->Width(), 200);
-    EXPECT_EQ(second.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colHint)->Width(), 121);
+    EXPECT_EQ(second.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colHint)->Width(), hintWidth);
     EXPECT_EQ(bottomBarActions(second).size(), 3);
 }
 
