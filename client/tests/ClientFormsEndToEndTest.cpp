@@ -6,6 +6,7 @@
 // template designer's arrow keys pass the client's key hook, and a form's web browser shows local
 // content only when the program runs as root. Nothing here installs a presenter, a binding, a type
 // or a right: what the start installs is told by what the started program answers.
+#include "CreateImageLists.h"
 #include "KorvantaClientMainFrm.h"
 #include "ClientRoad.h"
 #include "KorvantaClientStart.h"
@@ -393,6 +394,10 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         TfrmMDIBericht* opened = windowOf(copy);
         ASSERT_TRUE(opened) << "Formular öffnen opened no window";
         EXPECT_TRUE(copy->IsOpen) << "the panel shows an open form bold";
+        // The form's window carries the program's picture as its icon.
+        ASSERT_FALSE(ProgramIcon().isNull());
+        EXPECT_EQ(opened->windowIcon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+                  ProgramIcon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32));
         EXPECT_TRUE(
             test::WaitUntil([&] { return editText(copy) == QStringLiteral("Gespeicherter Befund"); }, 3000))
             << editText(copy).toStdString();

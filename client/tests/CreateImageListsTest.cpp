@@ -16,7 +16,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QIcon>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -59,12 +62,14 @@ class ImageListLoader : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     QString savedFolder = ImagesFolder;
+    QIcon savedWindowIcon = QGuiApplication::windowIcon();
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>();
 
     void SetUp() override { ImagesFolder = folder.filePath(QStringLiteral("Images")); }
     void TearDown() override {
         owner.reset();
         ImagesFolder = savedFolder;
+        QGuiApplication::setWindowIcon(savedWindowIcon);
     }
     void writeAllListFiles() {
         for (const TImageListTable& table : ImageListTables())
@@ -120,6 +125,14 @@ TEST_F(ImageListLoader, TheProgramIconIsTheProgramsPictureOfTheSixteenPixelList)
     EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
     EXPECT_EQ(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
               ApplicationImageList(16)->Image(ImageIndexKorvantaClient).convertToFormat(QImage::Format_ARGB32));
+    // Every window without an icon of its own shows it, a form inside a main window's area too
+    // (which would show the toolkit's logo instead).
+    QWidget window;
+    QMdiArea area;
+    QMdiSubWindow* form = area.addSubWindow(new QWidget);
+    for (const QWidget* shown : {static_cast<const QWidget*>(&window), static_cast<const QWidget*>(form)})
+        EXPECT_EQ(shown->windowIcon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+                  icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(ImageListLoader, LoosePicturesFollowTheFixedOnesOfTheirSizeOnly) {
