@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace korvanta;
@@ -269,6 +270,42 @@ TEST(ShippedImageList, IsAnIconWhereverTheTableDoesNotSayTile) {
     }
     // The program's own marks and the few things no icon set shows.
     EXPECT_LT(tiles, 20);
+}
+
+// Every place of every shipped list that the program names by a constant shows a picture: neither
+// empty nor a letter tile, but for the places that stand for "no picture" on purpose.
+TEST(ShippedImageList, EveryPlaceTheProgramNamesShowsAPicture) {
+    const struct {
+        const char* FileName;
+        const char* Why;
+    } intendedBlanks[] = {
+        {"Empty.bmp", "a right the role does not hold, a network place not taken: nothing beside the text"},
+        {"Nothing.png", "a row without a picture keeps its text in line with the others"},
+    };
+    for (const TImageListTable& table : ImageListTables()) {
+        TPngImageList list;
+        list.SetSize(table.Size, table.Size);
+        ASSERT_TRUE(list.LoadFromFile(table.FolderPath(QStringLiteral(KORVANTA_BUILT_IMAGES)) + QLatin1Char('/') +
+                                      QLatin1String(table.FileName)))
+            << table.Name;
+        ASSERT_EQ(list.Count(), int(table.Pictures.size())) << table.Name;
+        for (size_t i = 0; i < table.Pictures.size(); ++i) {
+            const TImageListPicture& place = table.Pictures[i];
+            const QString name = QString::fromUtf8(place.FileName);
+            if (!place.Index || std::any_of(std::begin(intendedBlanks), std::end(intendedBlanks),
+                                            [&](const auto& blank) { return name == QLatin1String(blank.FileName); }))
+                continue;
+            SCOPED_TRACE(std::string(table.Name) + " " + std::to_string(i) + " " + place.FileName);
+            const QImage shipped = QImage::fromData(list.PngData(int(i))).convertToFormat(QImage::Format_ARGB32);
+            bool seen = false;
+            for (int y = 0; y < shipped.height() && !seen; ++y)
+                for (int x = 0; x < shipped.width() && !seen; ++x)
+                    seen = qAlpha(shipped.pixel(x, y)) > 32;
+            EXPECT_TRUE(seen) << "empty";
+            EXPECT_NE(shipped, imagelists::LetterTile(name, table.Size).convertToFormat(QImage::Format_ARGB32))
+                << "a letter tile";
+        }
+    }
 }
 
 } // namespace
