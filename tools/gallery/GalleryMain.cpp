@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLockFile>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QTabBar>
@@ -63,9 +64,11 @@ public:
 QImage galleryPicture(QWidget& Widget) {
     QImage image = Widget.grab().toImage();
     QPainter painter(&image);
+    // Inside to inside: a framed window's position is its frame's, which a grab does not show.
     for (QWidget* window : Widget.findChildren<QWidget*>())
         if (window->isWindow() && window->isVisible())
-            painter.drawImage(window->pos() - Widget.pos(), window->grab().toImage());
+            painter.drawImage(window->geometry().topLeft() - Widget.geometry().topLeft(),
+                              window->grab().toImage());
     return image;
 }
 
@@ -254,10 +257,24 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
                 return Behind.focusPolicy() == Qt::NoFocus && Behind.findChildren<QWidget*>().isEmpty() &&
                        Behind.geometry().contains(Front.geometry());
             };
+            // A holder (a panel without a caption of its own that takes no focus) whose controls all
+            // stay clear of a sibling over it hides nothing there: a window's bottom bar over the
+            // empty foot of the panel that fills the window.
+            const auto emptyThere = [](const QWidget& Holder, const QRect& Common) {
+                const auto* control = dynamic_cast<const korvanta::ControlCore*>(&Holder);
+                if (Holder.focusPolicy() != Qt::NoFocus || !control || !control->Text().isEmpty() ||
+                    !Holder.inherits("korvanta::TPanel"))
+                    return false;
+                for (const QWidget* inside : Holder.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (inside->isVisible() && inside->geometry().translated(Holder.pos()).intersects(Common))
+                        return false;
+                return true;
+            };
             for (qsizetype j = i + 1; j < children.size(); ++j)
                 if (const QRect common = child.geometry().intersected(children[j]->geometry());
                     common.width() > 1 && common.height() > 1 && !backdrop(child, *children[j]) &&
-                    !backdrop(*children[j], child) && !galleryIntended(child, nullptr) &&
+                    !backdrop(*children[j], child) && !emptyThere(child, common) &&
+                    !emptyThere(*children[j], common) && !galleryIntended(child, nullptr) &&
                     !galleryIntended(*children[j], nullptr)) {
                     Err << File << ": " << galleryWidgetName(child) << " overlaps "
                         << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << " ("
@@ -388,6 +405,20 @@ void korvanta::gallery::GalleryShowActive(QWidget& Window) {
     waited.start();
     while (!Window.isActiveWindow() && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void korvanta::gallery::GalleryEmbedSubMenu(QMenu& Menu, QAction* Opened, QMenu* Sub, QWidget& Host) {
+    Menu.setActiveAction(Opened);
+    Menu.show();
+    if (Opened && Opened->menu())
+        Opened->menu()->hide();
+    if (!Opened || !Sub)
+        return;
+    Sub->setParent(&Host);
+    Sub->setWindowFlags(Qt::Widget);
+    Sub->resize(Sub->sizeHint());
+    Sub->move(Menu.mapTo(&Host, QPoint(Menu.width(), Menu.actionGeometry(Opened).top())));
+    Sub->show();
 }
 
 korvanta::gallery::TGalleryDir::TGalleryDir() {
