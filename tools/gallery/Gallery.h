@@ -63,6 +63,8 @@ T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QStr
 void GalleryShowActive(QWidget& Window);
 // Lets what a scene started (timers of zero, layouts, the window manager's answers) settle.
 void GallerySettle(int Milliseconds = 400);
+// Whether a window manager frames the windows (an X display with one running).
+bool GalleryWindowManagerRuns();
 
 // Shows Menu, a menu embedded in Host as a widget, with Opened (an entry with a sub-menu, or null)
 // current and its sub-menu embedded beside it, as they would stand on a screen. Qt opens the entry's

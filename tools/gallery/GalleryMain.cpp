@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTextStream>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <deque>
@@ -386,6 +387,30 @@ bool galleryOwnsActive(const QWidget& Window) {
     return false;
 }
 
+// Under a window manager a window is framed some time after it shows, and a form then gives its
+// inside the room its frame leaves: the picture waits for both, so that two grabs show one size.
+// Menus, lists dropped down and hints get no frame.
+void galleryAwaitFrames(QWidget& Widget) {
+    const auto framed = [](QWidget* W) {
+        const Qt::WindowType type = W->windowType();
+        return W->isWindow() && W->isVisible() && W->windowHandle() && type != Qt::Popup &&
+               type != Qt::ToolTip && type != Qt::SplashScreen &&
+               !W->windowFlags().testAnyFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint) &&
+               W->windowHandle()->frameMargins().isNull();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QList<QWidget*> windows = Widget.findChildren<QWidget*>();
+        windows.prepend(&Widget);
+        if (std::none_of(windows.begin(), windows.end(), framed) || waited.elapsed() > 2000)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // A form looks for its frame every 25 ms: its look and the resize it brings settle.
+    korvanta::gallery::GallerySettle(150);
+}
+
 } // namespace
 
 void korvanta::gallery::GallerySettle(int Milliseconds) {
@@ -636,6 +661,8 @@ int main(int argc, char** argv) {
         // the scene opened keeps it.
         if (grab)
             GalleryShowActive(*widget);
+        if (grab && GalleryWindowManagerRuns())
+            galleryAwaitFrames(*widget);
         if (!grab) {
             widget->setWindowTitle(entry.Name);
             open.push_back(std::move(widget));
