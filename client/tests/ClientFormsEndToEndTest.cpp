@@ -97,6 +97,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
@@ -583,6 +584,8 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                 {"TApplication::SetHintHidePause",
                  [] { return Application().HintHidePause() == ClientHintHidePause; }},
                 {"InstallDesktopSounds", [] { return DesktopSoundOutput() != nullptr; }},
+                {"InstallProgramIconTheme",
+                 [] { return !QIcon::themeName().isEmpty() && QIcon::themeName() != u"hicolor"; }},
                 {"InstallMenuViews",
                  [] {
                      TPopupMenu menu;
