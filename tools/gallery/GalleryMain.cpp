@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTabBar>
@@ -409,17 +410,18 @@ void galleryAwaitFrames(QWidget& Widget) {
     }
     // A form looks for its frame every 25 ms: its look and the resize it brings settle.
     korvanta::gallery::GallerySettle(150);
-    // A form framed after it stopped looking (a slow first show) still holds the bounds it was
-    // given for its frame: it is given them again, now that the frame is known.
+    // A form framed after it stopped looking for its frame (a slow first show) still holds the
+    // bounds it was given for it, until its next move: it is told of one, now that the frame is known.
     QList<QWidget*> windows = Widget.findChildren<QWidget*>();
     windows.prepend(&Widget);
     for (QWidget* window : windows)
         if (auto* form = qobject_cast<korvanta::TCustomForm*>(window);
             form && form->isWindow() && form->isVisible() && form->windowHandle() &&
-            form->WindowState() == korvanta::vcl::TWindowState::wsNormal &&
             form->geometry().marginsAdded(form->windowHandle()->frameMargins()).size() !=
-                form->RequestedBoundsRect().size())
-            form->SetBoundsRect(form->RequestedBoundsRect());
+                form->RequestedBoundsRect().size()) {
+            QMoveEvent moved(form->pos(), form->pos());
+            QCoreApplication::sendEvent(form, &moved);
+        }
     QCoreApplication::processEvents();
 }
 
