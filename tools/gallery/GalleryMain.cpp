@@ -196,6 +196,7 @@ const TGalleryIntendedOverlap galleryIntendedOverlaps[] = {
     {"korvanta::TMenuView", nullptr, "an open menu lies over the window it opened from"},
     {"QMenu", nullptr, "an open menu lies over the window it opened from"},
     {"korvanta::TTvHistoryButton", nullptr, "the history button lies two pixels over its control's left edge"},
+    {"korvanta::TErrorShape", nullptr, "a field's error mark sits on the corner of the field's frame"},
     {"korvanta::TImgView32", "PanelExtendedBar",
      "the side bar is drawn 1000 pixels tall, its panel shows as much as the window has room for"},
 };
