@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
+#include <QMimeDatabase>
 
 namespace korvanta {
 
@@ -34,6 +35,14 @@ int addFileIcon(const QIcon& Icon) {
 }
 
 QIcon fileIconOf(const QFileInfo& Info) {
+    // The icon theme's picture of the file's type, by its name (Qt's provider asks the theme only
+    // through a desktop's own platform theme, and gives every file one blank page otherwise).
+    if (!Info.isDir()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(Info, QMimeDatabase::MatchExtension);
+        for (const QString& name : {type.iconName(), type.genericIconName()})
+            if (QIcon::hasThemeIcon(name))
+                return QIcon::fromTheme(name);
+    }
     QFileIconProvider provider;
     QIcon icon = provider.icon(Info);
     if (icon.isNull())
@@ -42,7 +51,25 @@ QIcon fileIconOf(const QFileInfo& Info) {
     return icon;
 }
 
+// The theme the desktop named, while the program's stands in for it; empty otherwise.
+QString g_desktopIconTheme;
+
 } // namespace
+
+void InstallProgramIconTheme() {
+    const QString named = QIcon::themeName();
+    if (!g_desktopIconTheme.isEmpty() || (!named.isEmpty() && named != u"hicolor"))
+        return;
+    g_desktopIconTheme = named.isEmpty() ? QStringLiteral("hicolor") : named;
+    QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+void RemoveProgramIconTheme() {
+    if (g_desktopIconTheme.isEmpty())
+        return;
+    QIcon::setThemeName(g_desktopIconTheme);
+    g_desktopIconTheme.clear();
+}
 
 bool InitFileIconList() {
     fileIconCache();

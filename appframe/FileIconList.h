@@ -19,4 +19,10 @@ TPngImageList& FileIconList();
 // when the desktop gives no icon.
 int GetFileIconIndex(const QString& FileName);
 
+// Where the desktop names no icon theme of its own (a bare window manager leaves Qt at "hicolor",
+// which holds no file types), the programs draw their file and dialog icons from Debian's Breeze
+// theme; a desktop's own theme stays. Remove restores what the desktop named.
+void InstallProgramIconTheme();
+void RemoveProgramIconTheme();
+
 } // namespace korvanta

@@ -558,10 +558,9 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     helper.Initialisize(this, StatusBar1, 3);
     // 17.
     ApplicationManager().ExcludeApplicationState(asFormCreate);
-    // The program's picture, as the window and the tray show it.
+    // The program's picture, as the window and the tray show it (the picture lists gave it to every
+    // other window when they loaded).
     setWindowIcon(ProgramIcon());
-    // Every other window of the program (user forms, dialogs) shows it too.
-    QApplication::setWindowIcon(windowIcon());
     AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Derudi Client"));
     // 18.
     InitDatabaseEngine();

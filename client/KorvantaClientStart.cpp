@@ -3,6 +3,7 @@
 #include "BillingWindowOpeners.h"
 #include "ClientRights.h"
 #include "DialogManager.h"
+#include "FileIconList.h"
 #include "QtTranslations.h"
 #include "ScriptGuiObjTypes.h"
 #include "controls/UserControlsHandlerUtilsGui.h"
@@ -39,6 +40,7 @@ void StartKorvantaClient(QApplication& App) {
             QStringLiteral("Das Programm läuft als root: seine Web-Ansichten laufen ohne Sandbox und "
                            "zeigen nur lokale Inhalte (Dateien und Seiten des Programms), ohne JavaScript."));
     InstallQtGermanTranslations(App);
+    InstallProgramIconTheme();
     // The main window's hints stay 15 s; the system sounds are the desktop's.
     Application().SetHintHidePause(ClientHintHidePause);
     InstallDesktopSounds();
@@ -61,6 +63,7 @@ void StartKorvantaClient(QApplication& App) {
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
+    RemoveProgramIconTheme();
     Application().SetHintHidePause(-1);
     RemoveDesktopSounds();
     RemoveShellMessageBoxes();

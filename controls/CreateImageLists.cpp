@@ -12,6 +12,7 @@
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
 
@@ -118,6 +119,10 @@ void CreateOstvaleImageLists(ComponentCore* Owner) {
             ImageManager().LoadAllBitmapsFromFolderInImageList(folder, list);
     }
     AssignImageListIndexes();
+    // The program's picture is every window's icon from here on: user forms, dialogs and the
+    // windows opened before the main window have none of their own.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !ProgramIcon().isNull())
+        QGuiApplication::setWindowIcon(ProgramIcon());
     Logger().LeaveMethode(trace);
 }
 

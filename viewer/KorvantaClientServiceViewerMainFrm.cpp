@@ -4,6 +4,7 @@
 #include "ApplicationFonts.h"
 #include "ApplicationHooks.h"
 #include "CreateImageLists.h"
+#include "FileIconList.h"
 #include "DialogManager.h"
 #include "EventHandlerUtils.h"
 #include "ExtraMenuItemsUtils.h"
@@ -626,6 +627,7 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
     // the journal.
     InstallQtGermanTranslations(App);
     InstallShellMessageBoxes();
+    InstallProgramIconTheme();
     App.setApplicationDisplayName(QLatin1String(ViewerWindowCaption));
     // Hiding to the notification area keeps the program; only the window's close ends it.
     App.setQuitOnLastWindowClosed(false);
@@ -636,6 +638,7 @@ void StopKorvantaClientServiceViewer(QApplication& App) {
     RemoveDesktopSounds();
     RemoveShellMessageBoxes();
     RemoveQtGermanTranslations(App);
+    RemoveProgramIconTheme();
     RemoveActionViews();
     SetPopupMenuPresenter(nullptr);
     App.setQuitOnLastWindowClosed(true);

@@ -5,6 +5,8 @@
 #include "drawing/ImageList.h"
 
 #include <QDir>
+#include <QIcon>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,38 @@ TEST(FileIconList, ProgramFilesAreKeptByTheirPath) {
     EXPECT_EQ(FileIconList().Count(), count);
     EXPECT_GE(GetFileIconIndex(QStringLiteral("/praxis/b/PVS.EXE")), 0);
     EXPECT_EQ(FileIconList().Count(), count + 1);
+}
+
+// A bare window manager names no icon theme: letters and findings showed one blank page alike.
+TEST(FileIconList, WithoutADesktopThemeEachKindOfDocumentShowsItsOwnPicture) {
+    const QString desktop = QIcon::themeName();
+    const QStringList searched = QIcon::themeSearchPaths();
+    // Where a display's platform looks (the offscreen one looks in the program's resources only).
+    QIcon::setThemeSearchPaths(searched + QStringList{QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    InstallProgramIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("breeze"));
+    const auto picture = [](const char* File) {
+        const int index = GetFileIconIndex(QLatin1String(File));
+        return index < 0 ? QImage() : FileIconList().Image(index).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage letter = picture("Arztbrief.odt");
+    const QImage xray = picture("Thorax.jpeg");
+    const QImage unknown = picture("daten.zqx");
+    ASSERT_FALSE(letter.isNull());
+    EXPECT_NE(letter, unknown);
+    EXPECT_NE(xray, unknown);
+    EXPECT_NE(letter, xray);
+    RemoveProgramIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("hicolor"));
+    // A desktop's own theme stays.
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    InstallProgramIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+    RemoveProgramIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+    QIcon::setThemeName(desktop);
+    QIcon::setThemeSearchPaths(searched);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // template designer's arrow keys pass the client's key hook, and a form's web browser shows local
 // content only when the program runs as root. Nothing here installs a presenter, a binding, a type
 // or a right: what the start installs is told by what the started program answers.
+#include "CreateImageLists.h"
 #include "KorvantaClientMainFrm.h"
 #include "ClientRoad.h"
 #include "ClientMainLayout.h"
@@ -97,6 +98,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
@@ -402,6 +404,10 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         TfrmMDIBericht* opened = windowOf(copy);
         ASSERT_TRUE(opened) << "Formular öffnen opened no window";
         EXPECT_TRUE(copy->IsOpen) << "the panel shows an open form bold";
+        // The form's window carries the program's picture as its icon.
+        ASSERT_FALSE(ProgramIcon().isNull());
+        EXPECT_EQ(opened->windowIcon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+                  ProgramIcon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32));
         EXPECT_TRUE(
             test::WaitUntil([&] { return editText(copy) == QStringLiteral("Gespeicherter Befund"); }, 3000))
             << editText(copy).toStdString();
@@ -621,6 +627,8 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                 {"TApplication::SetHintHidePause",
                  [] { return Application().HintHidePause() == ClientHintHidePause; }},
                 {"InstallDesktopSounds", [] { return DesktopSoundOutput() != nullptr; }},
+                {"InstallProgramIconTheme",
+                 [] { return !QIcon::themeName().isEmpty() && QIcon::themeName() != u"hicolor"; }},
                 {"InstallMenuViews",
                  [] {
                      TPopupMenu menu;

@@ -16,12 +16,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QIcon>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace korvanta;
@@ -59,12 +63,14 @@ class ImageListLoader : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     QString savedFolder = ImagesFolder;
+    QIcon savedWindowIcon = QGuiApplication::windowIcon();
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>();
 
     void SetUp() override { ImagesFolder = folder.filePath(QStringLiteral("Images")); }
     void TearDown() override {
         owner.reset();
         ImagesFolder = savedFolder;
+        QGuiApplication::setWindowIcon(savedWindowIcon);
     }
     void writeAllListFiles() {
         for (const TImageListTable& table : ImageListTables())
@@ -128,6 +134,14 @@ TEST_F(ImageListLoader, TheProgramIconIsTheProgramsPictureOfTheSixteenPixelList)
     ASSERT_NE(gear, ImageIndexKorvantaClient);
     EXPECT_EQ(viewer.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
               ApplicationImageList(16)->Image(gear).convertToFormat(QImage::Format_ARGB32));
+    // Every window without an icon of its own shows it, a form inside a main window's area too
+    // (which would show the toolkit's logo instead).
+    QWidget window;
+    QMdiArea area;
+    QMdiSubWindow* form = area.addSubWindow(new QWidget);
+    for (const QWidget* shown : {static_cast<const QWidget*>(&window), static_cast<const QWidget*>(form)})
+        EXPECT_EQ(shown->windowIcon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+                  icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(ImageListLoader, LoosePicturesFollowTheFixedOnesOfTheirSizeOnly) {
@@ -264,6 +278,42 @@ TEST(ShippedImageList, IsAnIconWhereverTheTableDoesNotSayTile) {
     }
     // The program's own marks and the few things no icon set shows.
     EXPECT_LT(tiles, 20);
+}
+
+// Every place of every shipped list that the program names by a constant shows a picture: neither
+// empty nor a letter tile, but for the places that stand for "no picture" on purpose.
+TEST(ShippedImageList, EveryPlaceTheProgramNamesShowsAPicture) {
+    const struct {
+        const char* FileName;
+        const char* Why;
+    } intendedBlanks[] = {
+        {"Empty.bmp", "a right the role does not hold, a network place not taken: nothing beside the text"},
+        {"Nothing.png", "a row without a picture keeps its text in line with the others"},
+    };
+    for (const TImageListTable& table : ImageListTables()) {
+        TPngImageList list;
+        list.SetSize(table.Size, table.Size);
+        ASSERT_TRUE(list.LoadFromFile(table.FolderPath(QStringLiteral(KORVANTA_BUILT_IMAGES)) + QLatin1Char('/') +
+                                      QLatin1String(table.FileName)))
+            << table.Name;
+        ASSERT_EQ(list.Count(), int(table.Pictures.size())) << table.Name;
+        for (size_t i = 0; i < table.Pictures.size(); ++i) {
+            const TImageListPicture& place = table.Pictures[i];
+            const QString name = QString::fromUtf8(place.FileName);
+            if (!place.Index || std::any_of(std::begin(intendedBlanks), std::end(intendedBlanks),
+                                            [&](const auto& blank) { return name == QLatin1String(blank.FileName); }))
+                continue;
+            SCOPED_TRACE(std::string(table.Name) + " " + std::to_string(i) + " " + place.FileName);
+            const QImage shipped = QImage::fromData(list.PngData(int(i))).convertToFormat(QImage::Format_ARGB32);
+            bool seen = false;
+            for (int y = 0; y < shipped.height() && !seen; ++y)
+                for (int x = 0; x < shipped.width() && !seen; ++x)
+                    seen = qAlpha(shipped.pixel(x, y)) > 32;
+            EXPECT_TRUE(seen) << "empty";
+            EXPECT_NE(shipped, imagelists::LetterTile(name, table.Size).convertToFormat(QImage::Format_ARGB32))
+                << "a letter tile";
+        }
+    }
 }
 
 } // namespace

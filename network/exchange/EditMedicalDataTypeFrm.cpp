@@ -127,8 +127,10 @@ void TfrmEditMedicalDataType::buildControls() {
         return result;
     };
     const auto checkBox = [&](int X, int Y, const QString& Caption, bool Checked, const QString& PropName) {
+        // Held at the left like the lists beside them: without anchors a check box floats with the
+        // window's width and slides into its list when the window narrows.
         return new TDynCheckBox(this, X, Y + DynLabelOffset + 4, 200, Caption, Checked, item, PropName,
-                                PanelMain, onChange, {});
+                                PanelMain, onChange, vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop);
     };
 
     int y = 8;

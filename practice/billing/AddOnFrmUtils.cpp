@@ -41,11 +41,13 @@ TLabel* CreateAddOnLabel(TCustomForm& Form, const char* Name, ControlCore* Paren
     label->SetName(QLatin1String(Name));
     label->SetParent(Parent);
     label->SetTransparent(true);
+    // Placed first: the text and the font then fit the label to its text, so that its box does
+    // not reach over the controls beside it.
+    label->SetBounds(Left, Top, 160, 20);
     label->SetText(Text);
     label->Font()->SetName(QStringLiteral("Calibri"));
     label->Font()->SetHeight(-16);
     label->Font()->SetColor(clWhite);
-    label->SetBounds(Left, Top, 160, 20);
     return label;
 }
 

@@ -238,6 +238,9 @@ std::unique_ptr<QWidget> GalleryChartEditDialog() {
     auto* dialog = new TfrmPickChartEdit(picker);
     host->Show();
     dialog->Show();
+    // The dialog takes its last size (the running font's scale, its bottom bar) in the events
+    // after it showed: the host follows that size, not the first one.
+    GallerySettle();
     host->SetBounds(dialog->Left(), dialog->Top(), dialog->Width(), dialog->Height());
     return host;
 }

@@ -104,12 +104,15 @@ std::unique_ptr<QWidget> galleryDataTypeDialogs() {
     auto* dataType = new TfrmEditMedicalDataType(host.get());
     dataType->MedicalDataType = catalog.MedicalDataTypes()->GetItem(0);
     dataType->Show();
-    dataType->SetBounds(host->Left() + 8, host->Top() + 8, 564, 675);
+    // Moved only: the dialog has taken its size, scaled to the running font, when it showed.
+    dataType->SetLeft(host->Left() + 8);
+    dataType->SetTop(host->Top() + 8);
     dataType->EditObjectID->SetText(QStringLiteral("1.2.0.0.0.3"));
     auto* theme = new TfrmEditMedicalDataTypeTheme(host.get());
     theme->MedicalDataTypeTheme = catalog.MedicalDataTypeThemes()->GetItem(0);
     theme->Show();
-    theme->SetBounds(host->Left() + 590, host->Top() + 8, 469, 284);
+    theme->SetLeft(dataType->Left() + dataType->Width() + 18);
+    theme->SetTop(host->Top() + 8);
     return host;
 }
 
@@ -408,14 +411,7 @@ public:
         const int subWidth = sub ? sub->sizeHint().width() : 0;
         view->move(std::max(4, panel.MainPanel->Left() - view->width() - subWidth - 8),
                    std::min(at.y(), 440 - view->height() - 4));
-        view->setActiveAction(folders);
-        view->show();
-        if (sub) {
-            sub->setWindowFlags(Qt::Widget);
-            sub->resize(sub->sizeHint());
-            sub->move(view->geometry().right(), view->y() + view->actionGeometry(folders).top());
-            sub->show();
-        }
+        GalleryEmbedSubMenu(*view, folders, sub, *this);
     }
     ~FormExchangeGalleryFormsPanel() override {
         for (TUserFormsControlPanel& panel : m_Panels)

@@ -163,6 +163,8 @@ std::unique_ptr<QWidget> GalleryLayout() {
 
 // The main window with its MDI area, two user forms in it and a stay-on-top tool window.
 std::unique_ptr<QWidget> GalleryForms() {
+    // The program's picture lists, as its start loads them: the forms take their window icon.
+    userFormsGalleryApplicationImages();
     auto main = std::make_unique<TForm>();
     main->SetText(QStringLiteral("Korvanta"));
     main->SetFormStyle(vcl::TFormStyle::fsMDIForm);

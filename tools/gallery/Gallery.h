@@ -20,6 +20,9 @@ class TUserControls;
 class TUserForm;
 } // namespace korvanta
 
+class QAction;
+class QMenu;
+
 namespace korvanta::gallery {
 
 // The scene that runs, for the scene's fixed scratch folder (set by main before each scene).
@@ -60,6 +63,14 @@ T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QStr
 void GalleryShowActive(QWidget& Window);
 // Lets what a scene started (timers of zero, layouts, the window manager's answers) settle.
 void GallerySettle(int Milliseconds = 400);
+// Whether a window manager frames the windows (an X display with one running).
+bool GalleryWindowManagerRuns();
+
+// Shows Menu, a menu embedded in Host as a widget, with Opened (an entry with a sub-menu, or null)
+// current and its sub-menu embedded beside it, as they would stand on a screen. Qt opens the entry's
+// own sub-menu as a window of its own when the menu shows; it is closed again, or the picture would
+// show the sub-menu twice.
+void GalleryEmbedSubMenu(QMenu& Menu, QAction* Opened, QMenu* Sub, QWidget& Host);
 
 // Loads the shipped Library words once, so that standard actions and bottom bars show their German
 // captions whichever scenes run before.

@@ -29,11 +29,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLockFile>
+#include <QMenu>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTabBar>
 #include <QTextStream>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <deque>
@@ -63,9 +66,11 @@ public:
 QImage galleryPicture(QWidget& Widget) {
     QImage image = Widget.grab().toImage();
     QPainter painter(&image);
+    // Inside to inside: a framed window's position is its frame's, which a grab does not show.
     for (QWidget* window : Widget.findChildren<QWidget*>())
         if (window->isWindow() && window->isVisible())
-            painter.drawImage(window->pos() - Widget.pos(), window->grab().toImage());
+            painter.drawImage(window->geometry().topLeft() - Widget.geometry().topLeft(),
+                              window->grab().toImage());
     return image;
 }
 
@@ -191,6 +196,7 @@ const TGalleryIntendedOverlap galleryIntendedOverlaps[] = {
     {"korvanta::TMenuView", nullptr, "an open menu lies over the window it opened from"},
     {"QMenu", nullptr, "an open menu lies over the window it opened from"},
     {"korvanta::TTvHistoryButton", nullptr, "the history button lies two pixels over its control's left edge"},
+    {"korvanta::TErrorShape", nullptr, "a field's error mark sits on the corner of the field's frame"},
     {"korvanta::TImgView32", "PanelExtendedBar",
      "the side bar is drawn 1000 pixels tall, its panel shows as much as the window has room for"},
 };
@@ -254,10 +260,24 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
                 return Behind.focusPolicy() == Qt::NoFocus && Behind.findChildren<QWidget*>().isEmpty() &&
                        Behind.geometry().contains(Front.geometry());
             };
+            // A holder (a panel without a caption of its own that takes no focus) whose controls all
+            // stay clear of a sibling over it hides nothing there: a window's bottom bar over the
+            // empty foot of the panel that fills the window.
+            const auto emptyThere = [](const QWidget& Holder, const QRect& Common) {
+                const auto* control = dynamic_cast<const korvanta::ControlCore*>(&Holder);
+                if (Holder.focusPolicy() != Qt::NoFocus || !control || !control->Text().isEmpty() ||
+                    !Holder.inherits("korvanta::TPanel"))
+                    return false;
+                for (const QWidget* inside : Holder.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (inside->isVisible() && inside->geometry().translated(Holder.pos()).intersects(Common))
+                        return false;
+                return true;
+            };
             for (qsizetype j = i + 1; j < children.size(); ++j)
                 if (const QRect common = child.geometry().intersected(children[j]->geometry());
                     common.width() > 1 && common.height() > 1 && !backdrop(child, *children[j]) &&
-                    !backdrop(*children[j], child) && !galleryIntended(child, nullptr) &&
+                    !backdrop(*children[j], child) && !emptyThere(child, common) &&
+                    !emptyThere(*children[j], common) && !galleryIntended(child, nullptr) &&
                     !galleryIntended(*children[j], nullptr)) {
                     Err << File << ": " << galleryWidgetName(child) << " overlaps "
                         << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << " ("
@@ -418,6 +438,43 @@ bool galleryOwnsActive(const QWidget& Window) {
     return false;
 }
 
+// Under a window manager a window is framed some time after it shows, and a form then gives its
+// inside the room its frame leaves: the picture waits for both, so that two grabs show one size.
+// Menus, lists dropped down and hints get no frame.
+void galleryAwaitFrames(QWidget& Widget) {
+    const auto framed = [](QWidget* W) {
+        const Qt::WindowType type = W->windowType();
+        return W->isWindow() && W->isVisible() && W->windowHandle() && type != Qt::Popup &&
+               type != Qt::ToolTip && type != Qt::SplashScreen &&
+               !W->windowFlags().testAnyFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint) &&
+               W->windowHandle()->frameMargins().isNull();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QList<QWidget*> windows = Widget.findChildren<QWidget*>();
+        windows.prepend(&Widget);
+        if (std::none_of(windows.begin(), windows.end(), framed) || waited.elapsed() > 2000)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // A form looks for its frame every 25 ms: its look and the resize it brings settle.
+    korvanta::gallery::GallerySettle(150);
+    // A form framed after it stopped looking for its frame (a slow first show) still holds the
+    // bounds it was given for it, until its next move: it is told of one, now that the frame is known.
+    QList<QWidget*> windows = Widget.findChildren<QWidget*>();
+    windows.prepend(&Widget);
+    for (QWidget* window : windows)
+        if (auto* form = qobject_cast<korvanta::TCustomForm*>(window);
+            form && form->isWindow() && form->isVisible() && form->windowHandle() &&
+            form->geometry().marginsAdded(form->windowHandle()->frameMargins()).size() !=
+                form->RequestedBoundsRect().size()) {
+            QMoveEvent moved(form->pos(), form->pos());
+            QCoreApplication::sendEvent(form, &moved);
+        }
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 void korvanta::gallery::GallerySettle(int Milliseconds) {
@@ -437,6 +494,20 @@ void korvanta::gallery::GalleryShowActive(QWidget& Window) {
     waited.start();
     while (!Window.isActiveWindow() && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void korvanta::gallery::GalleryEmbedSubMenu(QMenu& Menu, QAction* Opened, QMenu* Sub, QWidget& Host) {
+    Menu.setActiveAction(Opened);
+    Menu.show();
+    if (Opened && Opened->menu())
+        Opened->menu()->hide();
+    if (!Opened || !Sub)
+        return;
+    Sub->setParent(&Host);
+    Sub->setWindowFlags(Qt::Widget);
+    Sub->resize(Sub->sizeHint());
+    Sub->move(Menu.mapTo(&Host, QPoint(Menu.width(), Menu.actionGeometry(Opened).top())));
+    Sub->show();
 }
 
 korvanta::gallery::TGalleryDir::TGalleryDir() {
@@ -658,6 +729,8 @@ int main(int argc, char** argv) {
         // the scene opened keeps it.
         if (grab)
             GalleryShowActive(*widget);
+        if (grab && GalleryWindowManagerRuns())
+            galleryAwaitFrames(*widget);
         if (!grab) {
             widget->setWindowTitle(entry.Name);
             open.push_back(std::move(widget));

@@ -370,7 +370,7 @@ std::unique_ptr<QWidget> GalleryUserFormScript() {
         "Panel1.COLOR = 12632256\r\n"
         "Panel1.FONTBOLD = true\r\n"
         "Panel1.FONTSIZE = 12\r\n"
-        "Edit1.SETBOUNDS(16, 110, 240, 28)\r\n"
+        "Edit1.SETBOUNDS(16, 110, 190, 28)\r\n"
         "Edit1.COLOR = 10092543\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.WIDTH = 150\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.HEIGHT = 110\r\n"

@@ -1085,10 +1085,10 @@ std::unique_ptr<QWidget> GalleryFactory() {
     QObject* bar = make(otToolBar, nullptr, {16, 420, 280, 30});
     make(otToolButton, bar, {0, 0, 16, 16});
     make(otToolButton, bar, {0, 0, 16, 16});
-    QObject* pages = make(otPageControl, nullptr, {312, 420, 280, 120});
+    QObject* pages = make(otPageControl, nullptr, {312, 420, 280, 110});
     factory.NewTabSheet(form.get(), userForm, pages, *events);
     factory.NewTabSheet(form.get(), userForm, pages, *events);
-    make(otSplitter, nullptr, {604, 420, 4, 120});
+    make(otSplitter, nullptr, {604, 420, 4, 110});
     int left = 624;
     for (TObjType kind : {otImageList, otPopupMenu, otActionList, otTimer}) {
         if (ControlCore* helper = AsControl(make(kind, nullptr, {})))

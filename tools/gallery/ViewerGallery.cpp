@@ -47,15 +47,8 @@ void embedMenu(QWidget& Window, TMenuItem& Menu, QPoint At) {
     for (QAction* action : menu->actions())
         if (const TMenuItem* item = menu->ItemOf(action); item && item->Count() > 0)
             opened = action;
-    menu->setActiveAction(opened);
-    menu->show();
-    if (!opened)
-        return;
-    auto* sub = new TMenuView(*menu->ItemOf(opened), &Window);
-    sub->setWindowFlags(Qt::Widget);
-    sub->resize(sub->sizeHint());
-    sub->move(menu->geometry().right(), menu->y() + menu->actionGeometry(opened).top());
-    sub->show();
+    auto* sub = opened ? new TMenuView(*menu->ItemOf(opened), &Window) : nullptr;
+    GalleryEmbedSubMenu(*menu, opened, sub, Window);
 }
 
 // The main window with the drop-down of its view menu open and the view entry's bars beside it,

@@ -1,7 +1,8 @@
 // Writes the six application picture lists ("MainImageList16x16.Bin" ...) into an images folder,
 // each picture in its table's order (client/ImageListTables.cpp), drawn from the source its row of
-// client/images/PictureSources.md names: the frame's picture, a Breeze or Tango icon, or a letter
-// tile where no icon fits. A name without a row, or whose icons are not installed, fails the build.
+// client/images/PictureSources.md names: the frame's picture, a Breeze or Tango icon, the program's
+// mark, or a letter tile where no icon fits. A name without a row, or whose icons are not
+// installed, fails the build.
 //
 //   korvanta_make_imagelists SOURCE_DIR IMAGES_FOLDER [ICON_ROOT]
 //
@@ -115,6 +116,8 @@ QImage sourcedPicture(const QString& SourceDir, const QString& IconRoot, const i
             image = breezePicture(IconRoot, source.mid(7), Size);
         } else if (source.startsWith(QLatin1String("tango:"))) {
             image = tangoPicture(IconRoot, source.mid(6), Size);
+        } else if (source.startsWith(QLatin1String("mark"))) {
+            image = imagelists::ProgramMark(Size, source == QLatin1String("mark:yellow"));
         } else if (source == QLatin1String("tile")) {
             return imagelists::LetterTile(FileName, Size);
         }

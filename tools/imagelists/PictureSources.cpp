@@ -28,6 +28,7 @@ QString tileInitials(const QString& Stem) {
 
 bool knownSource(const QString& Source) {
     return Source == QLatin1String("frame") || Source == QLatin1String("tile") ||
+           Source == QLatin1String("mark") || Source == QLatin1String("mark:yellow") ||
            Source.startsWith(QLatin1String("breeze:")) || Source.startsWith(QLatin1String("tango:"));
 }
 
@@ -73,28 +74,44 @@ QMap<QString, TPictureSource> ReadPictureSources(const QString& FileName, QStrin
     return rows;
 }
 
-QImage LetterTile(const QString& FileName, int Size) {
-    const QString stem = QFileInfo(FileName).completeBaseName();
-    const QByteArray hash = QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Md5);
-    const QColor colour = QColor::fromHsv(quint8(hash[0]) * 360 / 256, 150, 190);
+namespace {
+
+// A rounded tile of Size pixels in Colour with Letters (the first alone below 32 pixels).
+QImage roundedLetterTile(const QColor& Colour, const QColor& Ink, const QString& Letters, int Size) {
     QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal margin = Size <= 8 ? 0.5 : Size / 16.0;
     const QRectF tile(margin, margin, Size - 2 * margin, Size - 2 * margin);
-    painter.setPen(QPen(colour.darker(150), Size <= 16 ? 1.0 : Size / 16.0));
-    painter.setBrush(colour);
+    painter.setPen(QPen(Colour.darker(150), Size <= 16 ? 1.0 : Size / 16.0));
+    painter.setBrush(Colour);
     painter.drawRoundedRect(tile, Size / 5.0, Size / 5.0);
     if (Size >= 16) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(Size <= 16 ? 8 : Size * 2 / 5);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(tile, Qt::AlignCenter, Size <= 16 ? tileInitials(stem).left(1) : tileInitials(stem));
+        painter.setPen(Ink);
+        painter.drawText(tile, Qt::AlignCenter, Size <= 16 ? Letters.left(1) : Letters);
     }
     return image;
+}
+
+} // namespace
+
+QImage LetterTile(const QString& FileName, int Size) {
+    const QString stem = QFileInfo(FileName).completeBaseName();
+    const QByteArray hash = QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Md5);
+    return roundedLetterTile(QColor::fromHsv(quint8(hash[0]) * 360 / 256, 150, 190), Qt::white,
+                             tileInitials(stem), Size);
+}
+
+QImage ProgramMark(int Size, bool Yellow) {
+    // One colour for every picture of the mark, so the connected, the greyed and the yellow one
+    // read as one program's states.
+    return Yellow ? roundedLetterTile(QColor(0xF2, 0xC2, 0x1B), QColor(0x5A, 0x40, 0x00), QStringLiteral("K"), Size)
+                  : roundedLetterTile(QColor(0x2A, 0x9D, 0x8F), Qt::white, QStringLiteral("K"), Size);
 }
 
 } // namespace korvanta::imagelists

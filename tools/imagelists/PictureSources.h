@@ -11,7 +11,8 @@
 namespace korvanta::imagelists {
 
 struct TPictureSource {
-    // In order: "frame", "breeze:actions/document-save", "tango:actions/edit-copy", "tile".
+    // In order: "frame", "breeze:actions/document-save", "tango:actions/edit-copy", "mark",
+    // "mark:yellow", "tile".
     QStringList Sources;
     bool Grey = false;
     QString WhyTile;
@@ -23,5 +24,8 @@ QMap<QString, TPictureSource> ReadPictureSources(const QString& FileName, QStrin
 
 // A rounded tile in a colour taken from the name, with the name's first letters.
 QImage LetterTile(const QString& FileName, int Size);
+
+// The program's own mark, in its colour or (Yellow) in yellow.
+QImage ProgramMark(int Size, bool Yellow);
 
 } // namespace korvanta::imagelists

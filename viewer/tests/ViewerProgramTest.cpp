@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
@@ -257,6 +258,8 @@ TEST_F(ViewerProgram, TheStartTableHoldsInTheStartedViewer) {
             {"TApplication::SetHintHidePause",
              [] { return Application().HintHidePause() == ViewerHintHidePause; }},
             {"InstallDesktopSounds", [] { return DesktopSoundOutput() != nullptr; }},
+            {"InstallProgramIconTheme",
+             [] { return !QIcon::themeName().isEmpty() && QIcon::themeName() != u"hicolor"; }},
             {"InstallMenuViews",
              [] {
                  TPopupMenu menu;

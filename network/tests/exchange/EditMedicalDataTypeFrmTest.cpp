@@ -115,6 +115,20 @@ TEST_F(EditMedicalDataTypeFrmTest, NewDataTypeStartsEmptyMarksBadInputAndIsAdded
     EXPECT_TRUE(added->MandatoryField());
 }
 
+// A narrower window leaves the check boxes beside their lists (they floated into them).
+TEST_F(EditMedicalDataTypeFrmTest, TheCheckBoxesKeepBesideTheirListsWhenTheWindowNarrows) {
+    TfrmEditMedicalDataType dialog;
+    show(dialog);
+    const int left = dialog.CheckMandatoryField->Left();
+    dialog.SetWidth(dialog.Width() - 80);
+    QCoreApplication::processEvents();
+    for (const auto& [list, box] : {std::pair{dialog.ComboDataKind, dialog.CheckMandatoryField},
+                                    std::pair{dialog.ComboTrimMode, dialog.CheckFirstCharUpperCase}}) {
+        EXPECT_EQ(box->Left(), left);
+        EXPECT_GE(box->Left(), list->Left() + list->Width());
+    }
+}
+
 TEST_F(EditMedicalDataTypeFrmTest, OwnObjectIDIsNotMarkedAndNothingChangesBeforeTake) {
     TMedicalDataType* gewicht = types().GetItem(2);
     TfrmEditMedicalDataType dialog;
