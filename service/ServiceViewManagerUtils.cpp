@@ -83,16 +83,16 @@ void TServiceViewManager::SendCommand(const QString& Command, const QString& Par
                                       const QString& Parameter2, const QString& Parameter3,
                                       const AnsiString& Data) {
     try {
-        TSocketMessagesSV messages;
-        TSocketMessageSV* message = messages.Add();
-        message->SetMessageType(MessageTypeServiceViewerCommand);
-        message->SetDisplayCommand(AnsiString(Command));
-        message->SetCommand(AnsiString(Command));
-        message->SetParameter1(AnsiString(Parameter1));
-        message->SetParameter2(AnsiString(Parameter2));
-        message->SetParameter3(AnsiString(Parameter3));
-        message->SetData(Data);
-        SendMessageToViewer(TSocketMessageSV::WrapMessage(message));
+        TSocketMessageSVFields fields;
+        fields.MessageType = MessageTypeServiceViewerCommand;
+        fields.MessageID = NewSocketMessageID();
+        fields.Command = AnsiString(Command);
+        fields.DisplayCommand = fields.Command;
+        fields.Parameter1 = AnsiString(Parameter1);
+        fields.Parameter2 = AnsiString(Parameter2);
+        fields.Parameter3 = AnsiString(Parameter3);
+        fields.Data = Data;
+        SendMessageToViewer(TSocketMessageSV::WrapFields(fields));
     } catch (const std::exception& e) {
         Report(ptException,
                QStringLiteral("TServiceViewManager.SendCommand... ") + ServiceViewManagerErrorText(e));

@@ -49,6 +49,72 @@ TEST(SocketMessageSVTest, WrapsTheGoldenBytesAndReadsThemBack) {
     EXPECT_EQ(read.SocketMessageSVHeader()->DataLength_(), 104);
 }
 
+// A report as the viewers get it: command and display command "Protocol", the type, the time
+// stamp and the text (one Windows-1252 umlaut).
+QByteArray goldenReport() {
+    return Hex("20000000 00000000 fe000000 00000000 00000000 00000000 95000000 c96673b6"
+               "95000000 00000000 2e000000"
+               "20000000 30313233343536373839414243444546 30313233343536373839414243444546"
+               "08000000 50726f746f636f6c 08000000 50726f746f636f6c 00000000 01000000 32"
+               "13000000 31392e31322e323032352031343a30303a3030 09000000 4265726963687420e4"
+               "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000");
+}
+
+TEST(SocketMessageSVTest, WrapsFieldsStraightIntoTheMessageBytes) {
+    TSocketMessageSVFields fields;
+    fields.MessageType = MessageTypeServiceViewerCommand;
+    fields.MessageID = kID;
+    fields.DisplayCommand = AnsiString("Protocol");
+    fields.Command = AnsiString("Protocol");
+    fields.Parameter1 = AnsiString("2");
+    fields.Parameter2 = AnsiString("19.12.2025 14:00:00");
+    fields.Parameter3 = AnsiString::fromBytes("Bericht \xe4");
+    EXPECT_EQ(TSocketMessageSV::WrapFields(fields).bytes().toHex(), goldenReport().toHex());
+
+    TSocketMessageSV message;
+    message.SetMessageType(MessageTypeServiceViewerCommand);
+    message.SetMessageID(kID);
+    message.SetDisplayCommand(fields.DisplayCommand);
+    message.SetCommand(fields.Command);
+    message.SetParameter1(fields.Parameter1);
+    message.SetParameter2(fields.Parameter2);
+    message.SetParameter3(fields.Parameter3);
+    EXPECT_EQ(wrap(message).bytes().toHex(), goldenReport().toHex());
+
+    // Random values (empty ones among them, any bytes) give what the message object gives.
+    std::mt19937 random(204);
+    const auto text = [&random] {
+        QByteArray bytes(qsizetype(random() % 4 == 0 ? 0 : random() % 300), Qt::Uninitialized);
+        for (char& c : bytes)
+            c = char(random());
+        return AnsiString::fromBytes(bytes);
+    };
+    for (int i = 0; i < 500; ++i) {
+        SCOPED_TRACE(i);
+        TSocketMessageSVFields randomFields;
+        randomFields.MessageType = TMessageType(random() % 60);
+        randomFields.MessageID = i % 2 ? NewSocketMessageID() : text();
+        randomFields.DisplayCommand = text();
+        randomFields.Command = text();
+        randomFields.ObjectID = text();
+        randomFields.Parameter1 = text();
+        randomFields.Parameter2 = text();
+        randomFields.Parameter3 = text();
+        randomFields.Data = i % 3 ? AnsiString() : text();
+        TSocketMessageSV same;
+        same.SetMessageType(randomFields.MessageType);
+        same.SetMessageID(randomFields.MessageID);
+        same.SetDisplayCommand(randomFields.DisplayCommand);
+        same.SetCommand(randomFields.Command);
+        same.SetObjectID(randomFields.ObjectID);
+        same.SetParameter1(randomFields.Parameter1);
+        same.SetParameter2(randomFields.Parameter2);
+        same.SetParameter3(randomFields.Parameter3);
+        same.SetData(randomFields.Data);
+        ASSERT_EQ(TSocketMessageSV::WrapFields(randomFields).bytes(), wrap(same).bytes());
+    }
+}
+
 TEST(SocketMessageSVTest, RoundTripsEveryStoredField) {
     TSocketMessageSV message;
     message.SetMessageType(MessageTypeServiceCommand);
