@@ -43,8 +43,24 @@ double timeFraction(double value) {
     return std::fabs(value - std::trunc(value));
 }
 
+// number with leading zeros to at least digits places; written in place, as every time stamp of a
+// report passes here.
 void appendNumber(QString& out, int number, int digits) {
-    out += QString::number(number).rightJustified(digits, u'0');
+    char16_t buffer[16];
+    char16_t* end = buffer + std::size(buffer);
+    char16_t* at = end;
+    const bool negative = number < 0;
+    unsigned value = negative ? 0u - unsigned(number) : unsigned(number);
+    do {
+        *--at = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const qsizetype length = (end - at) + (negative ? 1 : 0);
+    for (qsizetype pad = length; pad < digits; ++pad)
+        out += u'0';
+    if (negative)
+        out += u'-';
+    out.append(reinterpret_cast<const QChar*>(at), end - at);
 }
 
 bool startsWithNoCase(QStringView text, qsizetype pos, QLatin1StringView what) {
