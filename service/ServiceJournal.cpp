@@ -54,9 +54,11 @@ int JournalPriority(TProtocolType Type) {
 
 QByteArray JournalLine(const TProtocolClass& Entry, bool WithPriority) {
     QString text = Entry.Text;
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
     // Reports carry outside text (viewer commands, the server's answers): a terminal or the journal
     // must not act on its control characters.
     text = EscapeControlCharacters(text);

@@ -7,6 +7,7 @@
 #include "TransferClientServiceProperties.h"
 #include "connection/KorvantaInterface.h"
 #include "connection/LocalBindingsUtils.h"
+#include "connection/SocketFraming.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -61,13 +62,18 @@ bool TServiceViewManager::HasServiceViewerSocket() {
 void TServiceViewManager::SendMessageToViewer(const AnsiString& BinaryString) {
     try {
         const TTCPClientItems* items = MessageHandler().GetTCPClientItems();
-        if (!items)
+        if (!items || BinaryString.isEmpty())
             return;
+        // Every viewer speaks the sizeable mode: one frame serves them all.
+        QByteArray frame;
         for (int i = 0; i < items->Count(); ++i) {
             try {
                 TTCPClientItem* item = items->Items(i);
-                if (IsServiceViewer(*item))
-                    item->SendString(BinaryString);
+                if (!IsServiceViewer(*item))
+                    continue;
+                if (frame.isEmpty())
+                    frame = FrameMessage(SocketTransferModeSizeable, QByteArrayView(BinaryString.bytes()));
+                item->SendFrame(frame);
             } catch (const std::exception& e) {
                 Report(ptException, QStringLiteral("TServiceViewManager.SendMessageToViewer... ") +
                                         ServiceViewManagerErrorText(e));

@@ -26,11 +26,19 @@ namespace {
 // instead of asking that source for every message, which cost a tenth of a report's time.
 AnsiString NewSocketMessageID() {
     thread_local QRandomGenerator generator = QRandomGenerator::securelySeeded();
-    QByteArray bytes(16, '\0');
-    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
-    bytes[7] = char((uchar(bytes[7]) & 0x0F) | 0x40);
-    bytes[8] = char((uchar(bytes[8]) & 0x3F) | 0x80);
-    return AnsiString::fromBytes(bytes.toHex().toUpper());
+    quint32 words[4];
+    generator.fillRange(words, 4);
+    uchar bytes[16];
+    std::memcpy(bytes, words, sizeof bytes);
+    bytes[7] = uchar((bytes[7] & 0x0F) | 0x40);
+    bytes[8] = uchar((bytes[8] & 0x3F) | 0x80);
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    QByteArray id(32, Qt::Uninitialized);
+    for (int i = 0; i < 16; ++i) {
+        id[2 * i] = kHexDigits[bytes[i] >> 4];
+        id[2 * i + 1] = kHexDigits[bytes[i] & 0x0F];
+    }
+    return AnsiString::fromBytes(std::move(id));
 }
 
 namespace {

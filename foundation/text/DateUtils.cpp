@@ -291,6 +291,7 @@ void DecodeTime(double D, int& Hour, int& Minute, int& Second, int& MilliSecond)
 
 QString FormatDateTime(const QString& Format, double D) {
     QString out;
+    out.reserve(std::max<qsizetype>(32, 2 * Format.size()));
     appendFormat(out, Format.isEmpty() ? QStringView(u"c") : QStringView(Format), D, 0);
     return out;
 }
