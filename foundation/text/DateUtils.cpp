@@ -74,6 +74,11 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
         return;
     const TFormatSettings& fs = FormatSettings();
     const QDate date = dateOf(value);
+    // Each of QDate's year(), month() and day() converts the whole date again.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
     const qint64 ms = timeOfDayMs(value);
     const int hour = int(ms / 3600000);
     const int minute = int(ms / 60000 % 60);
@@ -102,7 +107,7 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
         case u'Y': {
             const int c = count();
             if (date.isValid())
-                appendNumber(out, c <= 2 ? date.year() % 100 : date.year(), c <= 2 ? 2 : 4);
+                appendNumber(out, c <= 2 ? year % 100 : year, c <= 2 ? 2 : 4);
             break;
         }
         case u'M': {
@@ -110,9 +115,9 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
             if (!date.isValid())
                 break;
             if (c <= 2)
-                appendNumber(out, date.month(), c);
+                appendNumber(out, month, c);
             else
-                out += (c == 3 ? fs.ShortMonthNames : fs.LongMonthNames).value(date.month() - 1);
+                out += (c == 3 ? fs.ShortMonthNames : fs.LongMonthNames).value(month - 1);
             break;
         }
         case u'D': {
@@ -123,7 +128,7 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
                 appendFormat(out, fs.LongDateFormat, value, nesting + 1);
             } else if (date.isValid()) {
                 if (c <= 2)
-                    appendNumber(out, date.day(), c);
+                    appendNumber(out, day, c);
                 else
                     out += (c == 3 ? fs.ShortDayNames : fs.LongDayNames).value(date.dayOfWeek() % 7);
             }
