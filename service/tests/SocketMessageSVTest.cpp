@@ -60,6 +60,18 @@ QByteArray goldenReport() {
                "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000");
 }
 
+void holdFields(TSocketMessageSV& Message, const TSocketMessageSVFields& Fields) {
+    Message.SetMessageType(Fields.MessageType);
+    Message.SetMessageID(Fields.MessageID);
+    Message.SetDisplayCommand(Fields.DisplayCommand);
+    Message.SetCommand(Fields.Command);
+    Message.SetObjectID(Fields.ObjectID);
+    Message.SetParameter1(Fields.Parameter1);
+    Message.SetParameter2(Fields.Parameter2);
+    Message.SetParameter3(Fields.Parameter3);
+    Message.SetData(Fields.Data);
+}
+
 TEST(SocketMessageSVTest, WrapsFieldsStraightIntoTheMessageBytes) {
     TSocketMessageSVFields fields;
     fields.MessageType = MessageTypeServiceViewerCommand;
@@ -72,13 +84,7 @@ TEST(SocketMessageSVTest, WrapsFieldsStraightIntoTheMessageBytes) {
     EXPECT_EQ(TSocketMessageSV::WrapFields(fields).bytes().toHex(), goldenReport().toHex());
 
     TSocketMessageSV message;
-    message.SetMessageType(MessageTypeServiceViewerCommand);
-    message.SetMessageID(kID);
-    message.SetDisplayCommand(fields.DisplayCommand);
-    message.SetCommand(fields.Command);
-    message.SetParameter1(fields.Parameter1);
-    message.SetParameter2(fields.Parameter2);
-    message.SetParameter3(fields.Parameter3);
+    holdFields(message, fields);
     EXPECT_EQ(wrap(message).bytes().toHex(), goldenReport().toHex());
 
     // Random values (empty ones among them, any bytes) give what the message object gives.
@@ -102,15 +108,7 @@ TEST(SocketMessageSVTest, WrapsFieldsStraightIntoTheMessageBytes) {
         randomFields.Parameter3 = text();
         randomFields.Data = i % 3 ? AnsiString() : text();
         TSocketMessageSV same;
-        same.SetMessageType(randomFields.MessageType);
-        same.SetMessageID(randomFields.MessageID);
-        same.SetDisplayCommand(randomFields.DisplayCommand);
-        same.SetCommand(randomFields.Command);
-        same.SetObjectID(randomFields.ObjectID);
-        same.SetParameter1(randomFields.Parameter1);
-        same.SetParameter2(randomFields.Parameter2);
-        same.SetParameter3(randomFields.Parameter3);
-        same.SetData(randomFields.Data);
+        holdFields(same, randomFields);
         ASSERT_EQ(TSocketMessageSV::WrapFields(randomFields).bytes(), wrap(same).bytes());
     }
 }
