@@ -11,6 +11,32 @@
 
 namespace korvanta {
 
+namespace {
+
+// "hh:mm:ss.zzz " of the stamp, written by hand: a report is journalled a thousand times a second.
+QString journalTimeOfDay(double TimeStamp) {
+    const QTime time = TimeOfDay(TimeStamp);
+    if (!time.isValid())
+        return QString();
+    const int ms = time.msecsSinceStartOfDay();
+    const int parts[] = {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60};
+    char16_t text[13];
+    char16_t* at = text;
+    for (const int part : parts) {
+        *at++ = char16_t(u'0' + part / 10);
+        *at++ = char16_t(u'0' + part % 10);
+        *at++ = u':';
+    }
+    at[-1] = u'.';
+    *at++ = char16_t(u'0' + ms % 1000 / 100);
+    *at++ = char16_t(u'0' + ms % 100 / 10);
+    *at++ = char16_t(u'0' + ms % 10);
+    *at++ = u' ';
+    return QString(reinterpret_cast<const QChar*>(text), at - text);
+}
+
+} // namespace
+
 int JournalPriority(TProtocolType Type) {
     switch (Type) {
     case ptError:
@@ -28,15 +54,17 @@ int JournalPriority(TProtocolType Type) {
 
 QByteArray JournalLine(const TProtocolClass& Entry, bool WithPriority) {
     QString text = Entry.Text;
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
     // Reports carry outside text (viewer commands, the server's answers): a terminal or the journal
     // must not act on its control characters.
     text = EscapeControlCharacters(text);
     const QString caption = ProtocolTypToString(Entry.ProtocolType) + QStringLiteral(": ");
     const QString head = WithPriority ? QStringLiteral("<%1>").arg(JournalPriority(Entry.ProtocolType))
-                                      : TimeOfDay(Entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz "));
+                                      : journalTimeOfDay(Entry.TimeStamp);
     return (head + caption + text + QLatin1Char('\n')).toUtf8();
 }
 

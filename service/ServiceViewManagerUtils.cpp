@@ -7,6 +7,7 @@
 #include "TransferClientServiceProperties.h"
 #include "connection/KorvantaInterface.h"
 #include "connection/LocalBindingsUtils.h"
+#include "connection/SocketFraming.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -61,13 +62,18 @@ bool TServiceViewManager::HasServiceViewerSocket() {
 void TServiceViewManager::SendMessageToViewer(const AnsiString& BinaryString) {
     try {
         const TTCPClientItems* items = MessageHandler().GetTCPClientItems();
-        if (!items)
+        if (!items || BinaryString.isEmpty())
             return;
+        // Every viewer speaks the sizeable mode: one frame serves them all.
+        QByteArray frame;
         for (int i = 0; i < items->Count(); ++i) {
             try {
                 TTCPClientItem* item = items->Items(i);
-                if (IsServiceViewer(*item))
-                    item->SendString(BinaryString);
+                if (!IsServiceViewer(*item))
+                    continue;
+                if (frame.isEmpty())
+                    frame = FrameMessage(SocketTransferModeSizeable, QByteArrayView(BinaryString.bytes()));
+                item->SendFrame(frame);
             } catch (const std::exception& e) {
                 Report(ptException, QStringLiteral("TServiceViewManager.SendMessageToViewer... ") +
                                         ServiceViewManagerErrorText(e));
@@ -83,16 +89,16 @@ void TServiceViewManager::SendCommand(const QString& Command, const QString& Par
                                       const QString& Parameter2, const QString& Parameter3,
                                       const AnsiString& Data) {
     try {
-        TSocketMessagesSV messages;
-        TSocketMessageSV* message = messages.Add();
-        message->SetMessageType(MessageTypeServiceViewerCommand);
-        message->SetDisplayCommand(AnsiString(Command));
-        message->SetCommand(AnsiString(Command));
-        message->SetParameter1(AnsiString(Parameter1));
-        message->SetParameter2(AnsiString(Parameter2));
-        message->SetParameter3(AnsiString(Parameter3));
-        message->SetData(Data);
-        SendMessageToViewer(TSocketMessageSV::WrapMessage(message));
+        TSocketMessageSVFields fields;
+        fields.MessageType = MessageTypeServiceViewerCommand;
+        fields.MessageID = NewSocketMessageID();
+        fields.Command = AnsiString(Command);
+        fields.DisplayCommand = fields.Command;
+        fields.Parameter1 = AnsiString(Parameter1);
+        fields.Parameter2 = AnsiString(Parameter2);
+        fields.Parameter3 = AnsiString(Parameter3);
+        fields.Data = Data;
+        SendMessageToViewer(TSocketMessageSV::WrapFields(fields));
     } catch (const std::exception& e) {
         Report(ptException,
                QStringLiteral("TServiceViewManager.SendCommand... ") + ServiceViewManagerErrorText(e));

@@ -13,23 +13,35 @@
 #include <QtEndian>
 
 #include <climits>
+#include <cstring>
 #include <exception>
 
 namespace korvanta {
 
 namespace {
 
-// A message's ID in the GUID form (version 4, 32 hex digits). Only told apart, never guessed at:
-// a generator seeded once per thread from the system's source instead of asking that source for
-// every message, which cost a tenth of a report's time.
-AnsiString newSocketMessageID() {
+} // namespace
+
+// Only told apart, never guessed at: a generator seeded once per thread from the system's source
+// instead of asking that source for every message, which cost a tenth of a report's time.
+AnsiString NewSocketMessageID() {
     thread_local QRandomGenerator generator = QRandomGenerator::securelySeeded();
-    QByteArray bytes(16, '\0');
-    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
-    bytes[7] = char((uchar(bytes[7]) & 0x0F) | 0x40);
-    bytes[8] = char((uchar(bytes[8]) & 0x3F) | 0x80);
-    return AnsiString::fromBytes(bytes.toHex().toUpper());
+    quint32 words[4];
+    generator.fillRange(words, 4);
+    uchar bytes[16];
+    std::memcpy(bytes, words, sizeof bytes);
+    bytes[7] = uchar((bytes[7] & 0x0F) | 0x40);
+    bytes[8] = uchar((bytes[8] & 0x3F) | 0x80);
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    QByteArray id(32, Qt::Uninitialized);
+    for (int i = 0; i < 16; ++i) {
+        id[2 * i] = kHexDigits[bytes[i] >> 4];
+        id[2 * i + 1] = kHexDigits[bytes[i] & 0x0F];
+    }
+    return AnsiString::fromBytes(std::move(id));
 }
+
+namespace {
 
 constexpr qsizetype kHeaderSize = 32;
 const QString kIgnoreHeader = QStringLiteral("SocketMessageSVHeader");
@@ -76,7 +88,7 @@ TSocketMessageSVHeader::TSocketMessageSVHeader(TSocketMessageSV* aParent)
 
 TSocketMessageSV::TSocketMessageSV(TSortableCollection* Collection)
     : TStreamableCollectionItem(Collection), FHeader(new TSocketMessageSVHeader(this)),
-      FMessageID(newSocketMessageID()) {
+      FMessageID(NewSocketMessageID()) {
     FHeader->OnChange = [this](QObject*) { Change(); };
     FChanged = false;
 }
@@ -121,6 +133,49 @@ AnsiString TSocketMessageSV::WrapMessage(TSocketMessageSV* Message, TCryptMode a
                                                             QString::fromUtf8(e.what()));
         return {};
     }
+}
+
+AnsiString TSocketMessageSV::WrapFields(const TSocketMessageSVFields& Fields) {
+    // The body as the message streams it: block end, IntegerA, MessageType, the texts up to Data,
+    // DataSize, DataExcluded, WantSend, Deleted, SendState, ErrorText, CanManuellDelete.
+    const AnsiString* const texts[] = {&Fields.MessageID,  &Fields.DisplayCommand, &Fields.Command,
+                                       &Fields.ObjectID,   &Fields.Parameter1,     &Fields.Parameter2,
+                                       &Fields.Parameter3, &Fields.Data};
+    constexpr qsizetype kFixedBodyBytes = 72;
+    qint64 bodyLength = kFixedBodyBytes;
+    for (const AnsiString* text : texts)
+        bodyLength += text->size();
+    if (bodyLength + kHeaderSize > INT_MAX)
+        return {};
+    QByteArray bytes(kHeaderSize + bodyLength, Qt::Uninitialized);
+    char* at = bytes.data() + kHeaderSize;
+    const auto putInt = [&at](qint32 Value) {
+        qToLittleEndian(Value, at);
+        at += 4;
+    };
+    const auto putText = [&at, &putInt](const AnsiString& Text) {
+        putInt(qint32(Text.size()));
+        if (!Text.isEmpty())
+            std::memcpy(at, Text.bytes().constData(), size_t(Text.size()));
+        at += Text.size();
+    };
+    putInt(qint32(bodyLength));
+    putInt(0);
+    putInt(qint32(Fields.MessageType));
+    for (const AnsiString* text : texts)
+        putText(*text);
+    putInt(qint32(Fields.Data.size()));
+    for (int i = 0; i < 4; ++i)
+        putInt(0); // DataExcluded, WantSend, Deleted, SendState
+    putText(AnsiString());
+    putInt(0); // CanManuellDelete
+    const quint32 crc = CalcCRC32Ex(QByteArrayView(bytes).sliced(kHeaderSize));
+    at = bytes.data();
+    for (const qint32 value : {qint32(kHeaderSize), 0, 254, qint32(CryptModeNone), qint32(CompressModeNone),
+                               qint32(DataFormatUnknown), qint32(bodyLength)})
+        putInt(value);
+    qToLittleEndian(crc, at);
+    return AnsiString::fromBytes(std::move(bytes));
 }
 
 TSocketMessageSV::TWrappedAround TSocketMessageSV::WrapAroundParameter1(TSocketMessageSV* Message,

@@ -26,6 +26,22 @@ namespace korvanta {
 class TSocketMessageSV;
 class TSocketMessagesSV;
 
+// A new message's ID: 32 upper-case hex digits in the GUID form (version 4).
+AnsiString NewSocketMessageID();
+
+// The values a message is sent with; all others stay at a new message's defaults.
+struct TSocketMessageSVFields {
+    TMessageType MessageType = MessageTypeUnknown;
+    AnsiString MessageID;
+    AnsiString DisplayCommand;
+    AnsiString Command;
+    AnsiString ObjectID;
+    AnsiString Parameter1;
+    AnsiString Parameter2;
+    AnsiString Parameter3;
+    AnsiString Data;
+};
+
 class TSocketMessageSVHeader : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(quint8 Version READ Version WRITE SetVersion)
@@ -100,6 +116,10 @@ public:
     // refused body leaves the message's values as they were; one that breaks off leaves those read
     // up to the break, so a false result means: do not act on the message.
     static bool UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV* Message);
+    // What WrapMessage gives for a new message holding Fields (DataSize the length of Data),
+    // written straight without making the message: the viewers get every report this way.
+    // Empty for a message that would exceed 2 GB.
+    static AnsiString WrapFields(const TSocketMessageSVFields& Fields);
     // WrapMessage without encipherment and compression cut where Parameter1's text stands, for a
     // text that is too large to hold and goes out piece by piece: Head + the text + Tail is what
     // WrapMessage gives with Parameter1 set to the text, whose length and CRC-32 (CalcCRC32Ex) the

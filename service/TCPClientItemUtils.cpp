@@ -117,6 +117,13 @@ bool TTCPClientItem::SendString(const AnsiString& S) {
     return true;
 }
 
+bool TTCPClientItem::SendFrame(const QByteArray& Frame) {
+    if (Frame.isEmpty() || !checkCanSend())
+        return false;
+    enqueue(Frame, nullptr);
+    return true;
+}
+
 bool TTCPClientItem::SendStringWrap(const AnsiString& S) {
     return SendString(AnsiString::fromBytes(IncludeFrame(QByteArrayView(S.bytes()))));
 }

@@ -154,6 +154,9 @@ public:
     // this call, after every string queued before it. False (reported) for empty text and a closed
     // or unauthenticated client. WriteBytes grows as the socket reports bytes written.
     bool SendString(const AnsiString& S);
+    // SendString of a frame FrameMessage made for this client's transfer mode already: a message
+    // to many clients is framed once.
+    bool SendFrame(const QByteArray& Frame);
     // S inside the lower-layer frame, then SendString.
     bool SendStringWrap(const AnsiString& S);
     // Queues a message whose payload Source gives piece by piece, framed as SendString frames; it

@@ -108,6 +108,52 @@ bool writeNewFile(const QString& folder, const QString& stem, const QString& suf
     return false;
 }
 
+} // namespace
+
+// Reports on their way to the thread window under one posted event.
+struct TProtocolBatch {
+    std::mutex Mutex;
+    bool Delivering = false;
+    std::vector<std::unique_ptr<TProtocolClass>> Reports;
+};
+
+namespace {
+
+const QEvent::Type kProtocolBatchEvent = QEvent::Type(QEvent::registerEventType());
+
+class TProtocolBatchEvent : public QEvent {
+public:
+    explicit TProtocolBatchEvent(std::shared_ptr<TProtocolBatch> batch)
+        : QEvent(kProtocolBatchEvent), Batch(std::move(batch)) {}
+    std::shared_ptr<TProtocolBatch> Batch;
+};
+
+// Sits on the thread window and hands it each report of a batch as its own message 2024, in the
+// order they came: one posted event per batch instead of one per report (a wake-up of the loop,
+// a lock and an allocation each, at a thousand reports a second).
+class TProtocolBatchDelivery : public QObject {
+public:
+    explicit TProtocolBatchDelivery(QObject* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != kProtocolBatchEvent)
+            return false;
+        const std::shared_ptr<TProtocolBatch>& batch = static_cast<TProtocolBatchEvent*>(event)->Batch;
+        std::vector<std::unique_ptr<TProtocolClass>> reports;
+        {
+            // Reports from now on go into a batch of their own, after this one.
+            std::lock_guard lock(batch->Mutex);
+            batch->Delivering = true;
+            reports.swap(batch->Reports);
+        }
+        for (std::unique_ptr<TProtocolClass>& report : reports) {
+            TProtocolEvent single(std::move(report));
+            QCoreApplication::sendEvent(watched, &single);
+        }
+        return true;
+    }
+};
+
 QString debugStamp() {
     return Clock().Now().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss_zzz"));
 }
@@ -204,8 +250,35 @@ void TProtocolManager::SetOnServiceMessage(TOnServiceMessage handler) {
 }
 
 void TProtocolManager::SetThreadWindowHandle(QObject* receiver) {
+    // An event filter must live on its object's thread: elsewhere the window gets single events.
+    QObject* batches = nullptr;
+    if (receiver && receiver->thread() == QThread::currentThread()) {
+        batches = receiver->findChild<TProtocolBatchDelivery*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!batches)
+            batches = new TProtocolBatchDelivery(receiver);
+    }
     std::lock_guard lock(m_mutex);
     m_threadWindow = receiver;
+    m_threadWindowBatches = batches;
+    m_openBatch.reset();
+}
+
+bool TProtocolManager::addToBatch(QObject* threadWindow, std::unique_ptr<TProtocolClass>& report) {
+    if (!m_threadWindowBatches || threadWindow != m_threadWindow.data())
+        return false;
+    if (m_openBatch) {
+        std::lock_guard lock(m_openBatch->Mutex);
+        if (!m_openBatch->Delivering) {
+            m_openBatch->Reports.push_back(std::move(report));
+            return true;
+        }
+    }
+    m_openBatch = std::make_shared<TProtocolBatch>();
+    m_openBatch->Reports.push_back(std::move(report));
+    // Posted under the channel's lock: batches and other events reach the window in the order
+    // they were made.
+    QCoreApplication::postEvent(threadWindow, new TProtocolBatchEvent(m_openBatch));
+    return true;
 }
 
 void TProtocolManager::SetOnSendProtocol(TOnSendProtocol handler) {
@@ -279,9 +352,12 @@ void TProtocolManager::SendToMainThread(TProtocolType ProtocolType, const QStrin
         }
         service(*this);
     } else if (threadWindow) {
-        if (deliver)
-            QCoreApplication::postEvent(threadWindow, new TProtocolEvent(makeReport(
-                                                          ProtocolType, aMessage, ProtocolClassID, aOwner)));
+        if (deliver) {
+            std::unique_ptr<TProtocolClass> report = makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner);
+            std::lock_guard lock(m_mutex);
+            if (!addToBatch(threadWindow, report))
+                QCoreApplication::postEvent(threadWindow, new TProtocolEvent(std::move(report)));
+        }
     } else if (send) {
         if (deliver)
             send(*this, makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner));
@@ -358,16 +434,19 @@ bool TProtocolManager::routeEvent(std::unique_ptr<QEvent> event, int message, qi
             item->LParam = lParam;
             item->Event = std::move(event);
             m_postMessageItems.push_back(std::move(item));
+        } else if (target) {
+            // Reports made after this event follow it.
+            if (target == m_threadWindow.data())
+                m_openBatch.reset();
+            QCoreApplication::postEvent(target, event.release());
+            return true;
         }
     }
     if (service) {
         service(*this);
         return true;
     }
-    if (!target)
-        return false;
-    QCoreApplication::postEvent(target, event.release());
-    return true;
+    return false;
 }
 
 void TProtocolManager::PostMessageToMainThread(int aMessage, qintptr wParam, qintptr lParam) {

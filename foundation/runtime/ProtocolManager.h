@@ -118,6 +118,8 @@ struct TPostMessageItem : private TSpecialCountedObject {
     std::unique_ptr<QEvent> Event;
 };
 
+struct TProtocolBatch;
+
 // The one report channel. Any code on any thread reports through SendToMainThread; the report is
 // traced when LoggerProtocolTypes admits it and delivered to the program's one sink when
 // ProtocolTypes admits it (see SendToMainThread). Thread-safe.
@@ -198,6 +200,10 @@ private:
     QString debugFolder(const QString& subFolder) const;
     // Queues for the service handler or posts to the receiver; false when there is no target.
     bool routeEvent(std::unique_ptr<QEvent> event, int message, qintptr wParam, qintptr lParam);
+    // Hands a report to the thread window: into the batch whose one posted event is still on its
+    // way, else into a new batch and its event. False when the window takes single events only.
+    // Called under m_mutex.
+    bool addToBatch(QObject* threadWindow, std::unique_ptr<TProtocolClass>& report);
 
     mutable std::mutex m_mutex;
     TProtocolItems m_protocolItems;
@@ -205,6 +211,12 @@ private:
     TOnServiceMessage m_onServiceMessage;
     TOnSendProtocol m_onSendProtocol;
     QPointer<QObject> m_threadWindow;
+    // Unpacks the batches on the thread window (its child); null when the window lives on another
+    // thread than the one that set it.
+    QPointer<QObject> m_threadWindowBatches;
+    // The batch new reports join; reset when its delivery begins or another event is posted to the
+    // window, so that nothing overtakes that event.
+    std::shared_ptr<TProtocolBatch> m_openBatch;
     QPointer<QObject> m_mainForm;
     QString m_dbErrorFolder;
     QString m_debugMarkerFile;

@@ -43,8 +43,24 @@ double timeFraction(double value) {
     return std::fabs(value - std::trunc(value));
 }
 
+// number with leading zeros to at least digits places; written in place, as every time stamp of a
+// report passes here.
 void appendNumber(QString& out, int number, int digits) {
-    out += QString::number(number).rightJustified(digits, u'0');
+    char16_t buffer[16];
+    char16_t* end = buffer + std::size(buffer);
+    char16_t* at = end;
+    const bool negative = number < 0;
+    unsigned value = negative ? 0u - unsigned(number) : unsigned(number);
+    do {
+        *--at = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const qsizetype length = (end - at) + (negative ? 1 : 0);
+    for (qsizetype pad = length; pad < digits; ++pad)
+        out += u'0';
+    if (negative)
+        out += u'-';
+    out.append(reinterpret_cast<const QChar*>(at), end - at);
 }
 
 bool startsWithNoCase(QStringView text, qsizetype pos, QLatin1StringView what) {
@@ -58,6 +74,11 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
         return;
     const TFormatSettings& fs = FormatSettings();
     const QDate date = dateOf(value);
+    // Each of QDate's year(), month() and day() converts the whole date again.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
     const qint64 ms = timeOfDayMs(value);
     const int hour = int(ms / 3600000);
     const int minute = int(ms / 60000 % 60);
@@ -86,7 +107,7 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
         case u'Y': {
             const int c = count();
             if (date.isValid())
-                appendNumber(out, c <= 2 ? date.year() % 100 : date.year(), c <= 2 ? 2 : 4);
+                appendNumber(out, c <= 2 ? year % 100 : year, c <= 2 ? 2 : 4);
             break;
         }
         case u'M': {
@@ -94,9 +115,9 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
             if (!date.isValid())
                 break;
             if (c <= 2)
-                appendNumber(out, date.month(), c);
+                appendNumber(out, month, c);
             else
-                out += (c == 3 ? fs.ShortMonthNames : fs.LongMonthNames).value(date.month() - 1);
+                out += (c == 3 ? fs.ShortMonthNames : fs.LongMonthNames).value(month - 1);
             break;
         }
         case u'D': {
@@ -107,7 +128,7 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
                 appendFormat(out, fs.LongDateFormat, value, nesting + 1);
             } else if (date.isValid()) {
                 if (c <= 2)
-                    appendNumber(out, date.day(), c);
+                    appendNumber(out, day, c);
                 else
                     out += (c == 3 ? fs.ShortDayNames : fs.LongDayNames).value(date.dayOfWeek() % 7);
             }
@@ -275,6 +296,7 @@ void DecodeTime(double D, int& Hour, int& Minute, int& Second, int& MilliSecond)
 
 QString FormatDateTime(const QString& Format, double D) {
     QString out;
+    out.reserve(std::max<qsizetype>(32, 2 * Format.size()));
     appendFormat(out, Format.isEmpty() ? QStringView(u"c") : QStringView(Format), D, 0);
     return out;
 }

@@ -5,6 +5,7 @@
 #include "text/DateUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -82,10 +83,15 @@ qsizetype indexOfFrameEnd(const QByteArray& text, qsizetype from) {
 } // namespace
 
 QByteArray InsertLengthOfString(QByteArrayView payload) {
-    QByteArray framed = QByteArray::number(payload.size());
-    framed.reserve(framed.size() + 1 + payload.size());
-    framed.append(';');
-    framed.append(payload);
+    // One allocation: every report to every viewer passes here.
+    char count[24];
+    const auto [end, error] = std::to_chars(count, count + sizeof count, payload.size());
+    const qsizetype countSize = end - count;
+    QByteArray framed(countSize + 1 + payload.size(), Qt::Uninitialized);
+    std::memcpy(framed.data(), count, size_t(countSize));
+    framed[countSize] = ';';
+    if (!payload.isEmpty())
+        std::memcpy(framed.data() + countSize + 1, payload.data(), size_t(payload.size()));
     return framed;
 }
 

@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "MessageHandlerUtils.h"
 #include "ServerFixture.h"
+#include "ServiceJournal.h"
 #include "ServiceViewManagerUtils.h"
 #include "TestHelpers.h"
 #include "TransferClientServiceProperties.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -148,6 +150,26 @@ TEST_F(ServiceViewManagerTest, PropertiesGiveElevenLinesInOrderAndOneRecordOfThe
 }
 
 // The viewer reads the record by this layout: Integer1, then the eleven properties in order.
+// A report's journal line on a terminal: its local time to the millisecond, the caption, the text
+// on one line; the time as QTime writes it, also at the ends of the day.
+TEST(ServiceJournalTest, ATerminalLineStartsWithTheTimeOfDayToTheMillisecond) {
+    TProtocolClass entry;
+    entry.ProtocolType = ptWarning;
+    entry.Text = QStringLiteral("zwei\r\nZeilen");
+    const double day = 46010;
+    std::mt19937 random(204);
+    std::vector<int> stamps = {0, 1, 999, 1000, 59999, 3599999, 43200000, 86399999};
+    for (int i = 0; i < 1000; ++i)
+        stamps.push_back(int(random() % 86400000));
+    for (const int ms : stamps) {
+        SCOPED_TRACE(ms);
+        entry.TimeStamp = day + double(ms) / 86400000.0;
+        const QString time = TimeOfDay(entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz"));
+        ASSERT_EQ(QString::fromUtf8(JournalLine(entry, false)), time + QStringLiteral(" Warnung: zwei Zeilen\n"));
+    }
+    EXPECT_EQ(JournalLine(entry, true), QByteArray("<4>Warnung: zwei Zeilen\n"));
+}
+
 TEST(TransferClientServicePropertiesTest, StreamFormIsTheGoldenBlock) {
     TTransferClientServiceProperties properties;
     properties.SetIPConnections(QStringLiteral("A"));

@@ -49,6 +49,70 @@ TEST(SocketMessageSVTest, WrapsTheGoldenBytesAndReadsThemBack) {
     EXPECT_EQ(read.SocketMessageSVHeader()->DataLength_(), 104);
 }
 
+// A report as the viewers get it: command and display command "Protocol", the type, the time
+// stamp and the text (one Windows-1252 umlaut).
+QByteArray goldenReport() {
+    return Hex("20000000 00000000 fe000000 00000000 00000000 00000000 95000000 c96673b6"
+               "95000000 00000000 2e000000"
+               "20000000 30313233343536373839414243444546 30313233343536373839414243444546"
+               "08000000 50726f746f636f6c 08000000 50726f746f636f6c 00000000 01000000 32"
+               "13000000 31392e31322e323032352031343a30303a3030 09000000 4265726963687420e4"
+               "00000000 00000000 00000000 00000000 00000000 00000000 00000000 00000000");
+}
+
+void holdFields(TSocketMessageSV& Message, const TSocketMessageSVFields& Fields) {
+    Message.SetMessageType(Fields.MessageType);
+    Message.SetMessageID(Fields.MessageID);
+    Message.SetDisplayCommand(Fields.DisplayCommand);
+    Message.SetCommand(Fields.Command);
+    Message.SetObjectID(Fields.ObjectID);
+    Message.SetParameter1(Fields.Parameter1);
+    Message.SetParameter2(Fields.Parameter2);
+    Message.SetParameter3(Fields.Parameter3);
+    Message.SetData(Fields.Data);
+}
+
+TEST(SocketMessageSVTest, WrapsFieldsStraightIntoTheMessageBytes) {
+    TSocketMessageSVFields fields;
+    fields.MessageType = MessageTypeServiceViewerCommand;
+    fields.MessageID = kID;
+    fields.DisplayCommand = AnsiString("Protocol");
+    fields.Command = AnsiString("Protocol");
+    fields.Parameter1 = AnsiString("2");
+    fields.Parameter2 = AnsiString("19.12.2025 14:00:00");
+    fields.Parameter3 = AnsiString::fromBytes("Bericht \xe4");
+    EXPECT_EQ(TSocketMessageSV::WrapFields(fields).bytes().toHex(), goldenReport().toHex());
+
+    TSocketMessageSV message;
+    holdFields(message, fields);
+    EXPECT_EQ(wrap(message).bytes().toHex(), goldenReport().toHex());
+
+    // Random values (empty ones among them, any bytes) give what the message object gives.
+    std::mt19937 random(204);
+    const auto text = [&random] {
+        QByteArray bytes(qsizetype(random() % 4 == 0 ? 0 : random() % 300), Qt::Uninitialized);
+        for (char& c : bytes)
+            c = char(random());
+        return AnsiString::fromBytes(bytes);
+    };
+    for (int i = 0; i < 500; ++i) {
+        SCOPED_TRACE(i);
+        TSocketMessageSVFields randomFields;
+        randomFields.MessageType = TMessageType(random() % 60);
+        randomFields.MessageID = i % 2 ? NewSocketMessageID() : text();
+        randomFields.DisplayCommand = text();
+        randomFields.Command = text();
+        randomFields.ObjectID = text();
+        randomFields.Parameter1 = text();
+        randomFields.Parameter2 = text();
+        randomFields.Parameter3 = text();
+        randomFields.Data = i % 3 ? AnsiString() : text();
+        TSocketMessageSV same;
+        holdFields(same, randomFields);
+        ASSERT_EQ(TSocketMessageSV::WrapFields(randomFields).bytes(), wrap(same).bytes());
+    }
+}
+
 TEST(SocketMessageSVTest, RoundTripsEveryStoredField) {
     TSocketMessageSV message;
     message.SetMessageType(MessageTypeServiceCommand);

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -39,6 +41,8 @@ public:
         if (e->type() == EventType(WM_PROTOCOL)) {
             std::unique_ptr<TProtocolClass> report = static_cast<TProtocolEvent*>(e)->TakeReport();
             received.push_back({WM_PROTOCOL, report->Text, 0, 0, mainThread});
+            if (onReport)
+                onReport(report->Text);
             return true;
         }
         if (auto* m = dynamic_cast<TWindowMessageEvent*>(e)) {
@@ -51,6 +55,7 @@ public:
     }
     std::vector<Received> received;
     std::atomic<bool> handled{false};
+    std::function<void(const QString&)> onReport;
 };
 
 class ProtocolManagerTest : public ::testing::Test {
@@ -265,6 +270,81 @@ TEST_F(ProtocolManagerTest, PostedAndSentMessagesReachTheMainThread) {
     EXPECT_EQ(receiver.received[1].type, 1034);
     EXPECT_EQ(receiver.received[1].wParam, 3);
     EXPECT_TRUE(receiver.received[1].onMainThread);
+}
+
+// The thread window gets one posted event per run of reports, each report still as its own
+// message 2024: in the order made, never overtaking a message posted between them, a report made
+// while the window handles one after those already waiting.
+TEST_F(ProtocolManagerTest, TheThreadWindowGetsReportsInOrderAmongItsMessages) {
+    RecordingReceiver window;
+    TProtocolManager& channel = ProtocolManager();
+    channel.SetThreadWindowHandle(&window);
+    window.onReport = [&](const QString& text) {
+        if (text == QStringLiteral("a1"))
+            channel.SendToMainThread(ptInfo, QStringLiteral("while a1"));
+    };
+    const auto report = [&](const char* text) { channel.SendToMainThread(ptInfo, QString::fromLatin1(text)); };
+    report("a1");
+    report("a2");
+    channel.PostMessageToMainThread(9054, 1, 2);
+    report("b1");
+    report("b2");
+    // The service's stop hands the window what waits for it, and no more.
+    QCoreApplication::sendPostedEvents(&window);
+    std::vector<std::string> order;
+    for (const auto& r : window.received)
+        order.push_back((r.type == WM_PROTOCOL ? r.text : QString::number(r.type)).toStdString());
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "9054", "b1", "b2", "while a1"}));
+
+    // From many threads at once: everything arrives on the window's thread, each thread's in order.
+    window.received.clear();
+    window.onReport = nullptr;
+    constexpr int kThreads = 6;
+    constexpr int kReports = 400;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t] {
+            for (int i = 0; i < kReports; ++i)
+                ProtocolManager().SendToMainThread(ptInfo, QStringLiteral("%1 %2").arg(t).arg(i));
+        });
+    for (auto& w : workers)
+        w.join();
+    ASSERT_TRUE(WaitUntil([&] { return window.received.size() == size_t(kThreads * kReports); }));
+    std::map<int, int> next;
+    for (const auto& r : window.received) {
+        EXPECT_TRUE(r.onMainThread);
+        const QStringList parts = r.text.split(QLatin1Char(' '));
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_EQ(parts[1].toInt(), next[parts[0].toInt()]++) << r.text.toStdString();
+    }
+}
+
+// A window on another thread than the one that names it gets each report as its own event there.
+TEST_F(ProtocolManagerTest, AThreadWindowOnAnotherThreadGetsEveryReport) {
+    QThread thread;
+    thread.start();
+    auto* window = new RecordingReceiver;
+    window->moveToThread(&thread);
+    ProtocolManager().SetThreadWindowHandle(window);
+    for (int i = 0; i < 100; ++i)
+        ProtocolManager().SendToMainThread(ptInfo, QString::number(i));
+    std::atomic<bool> all{false};
+    ASSERT_TRUE(WaitUntil([&] {
+        QMetaObject::invokeMethod(
+            window, [&] { all = window->received.size() == 100; }, Qt::BlockingQueuedConnection);
+        return all.load();
+    }));
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            for (int i = 0; i < 100; ++i)
+                EXPECT_EQ(window->received[size_t(i)].text, QString::number(i));
+        },
+        Qt::BlockingQueuedConnection);
+    ProtocolManager().SetThreadWindowHandle(nullptr);
+    window->deleteLater();
+    thread.quit();
+    thread.wait();
 }
 
 TEST_F(ProtocolManagerTest, HeldUpdatesStoreNothingButStillFreeTheReport) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace korvanta;
 using korvanta::test::D;
@@ -368,6 +369,20 @@ TEST(FormatDateTime, MidnightLeavesTheTimeOut) {
     EXPECT_EQ(DateToStr(D(2024, 3, 2, 10)), QStringLiteral("02.03.2024"));
     EXPECT_EQ(TimeToStr(D(2024, 3, 2, 9, 5)), QStringLiteral("09:05:00"));
     EXPECT_EQ(DateTimeToStr(-1.25), QStringLiteral("29.12.1899 06:00:00"));
+}
+
+// The numbers of a formatted value, short and padded, as Qt writes the same date and time, over
+// the whole range of years.
+TEST(FormatDateTime, NumbersMatchQtOnRandomValues) {
+    std::mt19937 random(204);
+    std::uniform_real_distribution<double> values(-693593.0, 2958465.999);
+    for (int i = 0; i < 5000; ++i) {
+        const double v = values(random);
+        const QDateTime qt = FromDateTime(v);
+        SCOPED_TRACE(qt.toString(Qt::ISODateWithMs).toStdString());
+        ASSERT_EQ(FormatDateTime(QStringLiteral("d.m.yy h:n:s|dd.mm.yyyy hh:nn:ss.zzz"), v),
+                  qt.toString(QStringLiteral("d.M.yy h:m:s|dd.MM.yyyy hh:mm:ss.zzz")));
+    }
 }
 
 TEST(FormatDateTime, FollowsOtherFormatSettings) {
