@@ -5,6 +5,7 @@
 #include "DynControlsUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
+#include "forms/FormScaling.h"
 #include "MenuManagerUtils.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
@@ -190,6 +191,9 @@ void TfrmEditMedicalDataType::buildControls() {
     EditObjectID->ValidationRule->Initialisize(ValidationTypeObjectID, -1, AnsiString(), false, 0, 0, 0, 0,
                                                false, false, EditObjectID);
     FormManager().SetDefaultFormDesign(this);
+    // The rows stand in designed pixels while the edits are as high as the running style makes
+    // them: the window makes room for the last row once it is scaled (and keeps it).
+    GrowFormToShow(*this, [this] { return EditThemes->Top() + EditThemes->Height() + 8 - PanelMain->ClientHeight(); });
 }
 
 void TfrmEditMedicalDataType::controlChange(QObject* Sender) {

@@ -129,6 +129,19 @@ TEST_F(EditMedicalDataTypeFrmTest, TheCheckBoxesKeepBesideTheirListsWhenTheWindo
     }
 }
 
+// The last row ("Themen:") shows whole in its panel at the running style, also when a smaller
+// size is given later (a stored one, or the bounds the window manager's frame is taken from).
+TEST_F(EditMedicalDataTypeFrmTest, TheLastRowShowsWholeWhateverSizeIsGivenLater) {
+    TfrmEditMedicalDataType dialog;
+    show(dialog);
+    for (const int height : {dialog.ClientHeight(), 200}) {
+        dialog.SetClientHeight(height);
+        QCoreApplication::processEvents();
+        EXPECT_LE(dialog.EditThemes->Top() + dialog.EditThemes->Height(), dialog.PanelMain->ClientHeight())
+            << height;
+    }
+}
+
 TEST_F(EditMedicalDataTypeFrmTest, OwnObjectIDIsNotMarkedAndNothingChangesBeforeTake) {
     TMedicalDataType* gewicht = types().GetItem(2);
     TfrmEditMedicalDataType dialog;
