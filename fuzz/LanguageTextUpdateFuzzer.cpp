@@ -43,7 +43,7 @@ QByteArray& languageTextUpdateLanBytes() {
 // them (in the ANSI code page).
 bool languageTextUpdateSame(const TLanguages& Stored, const TLanguages& Loaded) {
     const auto same = [](const QString& Stored, const QString& Loaded) {
-        return Stored == Loaded || Stored == AnsiString(Loaded).toQString();
+        return Stored == Loaded || Stored == AnsiString::fromBytes(AnsiString(Loaded).bytes()).toQString();
     };
     if (Stored.Count() != Loaded.Count())
         return false;
