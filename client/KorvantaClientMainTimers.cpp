@@ -33,10 +33,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvanta {
@@ -63,6 +65,12 @@ void TfrmKorvantaClientMain::TimerSetActionsTimer(QObject*) {
         StatusBar1->Panels()->Items(1)->SetText(objects + QLatin1Char(' ') + objects + QLatin1Char(' '));
         StatusBar1->Panels()->Items(2)->SetText(FormatFileSize(false, 0, GetProcessMemoryUsage()) +
                                                 QLatin1Char(' '));
+        // Designed for a narrower font and fewer digits: a panel grows to show its count whole.
+        const QFontMetrics metrics(StatusBar1->font());
+        for (const int index : {1, 2}) {
+            TStatusPanel* panel = StatusBar1->Panels()->Items(index);
+            panel->SetWidth(std::max(panel->Width(), metrics.horizontalAdvance(panel->Text()) + 8));
+        }
         UpdateKorvantaStatusBarButton();
     } catch (const std::exception& e) {
         clientMainTimersReport(ptException, QStringLiteral("TfrmKorvantaClient.TimerSetActionsTimer... ") +

@@ -25,6 +25,7 @@
 #include "TreeCheckBoxClick.h"
 #include "WhenModal.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QTcpServer>
 
@@ -466,7 +467,16 @@ TEST_F(ClientMainSideBar, TheNetworkButtonSitsInPanelFourAndShowsTheConnection) 
     const TPaintBoxImage& shown = *network->PaintBoxItem->PaintBoxImage();
     EXPECT_EQ(window->StatusBar1->Panels()->Items(4)->Width(), 27);
     EXPECT_EQ(shown.Parent(), window->StatusBar1);
-    EXPECT_EQ(QPoint(shown.Left(), shown.Top()), QPoint(200 + 60 + 60 + 100 + 4, 1));
+    const TStatusPanels& panels = *window->StatusBar1->Panels();
+    int before = 0;
+    for (int i = 0; i < 4; ++i)
+        before += panels.Items(i)->Width();
+    EXPECT_EQ(QPoint(shown.Left(), shown.Top()), QPoint(before + 4, 1));
+    // The counters and the memory show whole at the running font.
+    const QFontMetrics metrics(window->StatusBar1->font());
+    for (const int index : {1, 2})
+        EXPECT_GE(panels.Items(index)->Width() - 6, metrics.horizontalAdvance(panels.Items(index)->Text()))
+            << index << " " << panels.Items(index)->Text().toStdString();
     EXPECT_EQ(shown.ImageIndex(), 65);
     EXPECT_EQ(shown.Hint(), QStringLiteral("Keine Verbindung zum Korvanta-Server!"));
 

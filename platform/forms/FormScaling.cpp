@@ -8,6 +8,7 @@
 #include "tree/BaseVirtualTree.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
+#include "widgets/StatusBar.h"
 
 #include <QFontMetricsF>
 #include <QSizeF>
@@ -233,6 +234,10 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
         }
         control->SetBounds(formScaled(bounds.left(), Scale.X), formScaled(bounds.top(), Scale.Y),
                            formScaled(bounds.width(), Scale.X), formScaled(bounds.height(), Scale.Y));
+        // A status bar's panels are designed pixels too: at a wider font their texts were cut.
+        if (auto* bar = dynamic_cast<TStatusBar*>(control))
+            for (int i = 0; i < bar->Panels()->Count(); ++i)
+                bar->Panels()->Items(i)->SetWidth(formScaled(bar->Panels()->Items(i)->Width(), Scale.X));
     }
     for (const auto& [tree, bounds] : lists) {
         if (tree->property(ListScaledProperty).toBool())

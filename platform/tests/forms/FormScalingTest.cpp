@@ -10,6 +10,7 @@
 #include "widgets/CheckBox.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Panel.h"
+#include "widgets/StatusBar.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -112,6 +113,28 @@ TEST(FormScaling, AWindowScalesItsDesignedGeometryOnceWhenItIsShown) {
     w.form.Show();
     ScaleFormToFont(w.form);
     EXPECT_EQ(w.panel->BoundsRect(), QRect(15, 40, 300, 200));
+}
+
+// A status bar's panels are designed pixels like the controls: at a wider font their texts
+// (counters, sizes) were cut. Once, like the rest.
+TEST(FormScaling, AStatusBarsPanelsScaleWithTheWindow) {
+    TCustomForm form;
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    auto* bar = new TStatusBar(&form);
+    bar->SetParent(&form);
+    bar->SetAlign(vcl::TAlign::alBottom);
+    for (const int width : {60, 100})
+        bar->Panels()->Add()->SetWidth(width);
+    SetFormScale(form, {1.5, 1.0});
+    form.Show();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(bar->Panels()->Items(0)->Width(), 90) << round;
+        EXPECT_EQ(bar->Panels()->Items(1)->Width(), 150) << round;
+        form.Hide();
+        form.Show();
+        ScaleFormToFont(form);
+    }
 }
 
 // What a window must show whole is measured after its scaling: the inside grows by what is
