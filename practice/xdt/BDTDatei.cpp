@@ -640,7 +640,11 @@ TBDTFeld* TBDTFelder::make(int Index) const {
 }
 
 void TBDTFelder::keepReadText(int Index, const QString& Text) {
-    make(Index)->FWert = AnsiString(Text);
+    AnsiString wert(Text);
+    // Only beside the bytes every reader of the file gives: a content that its code translated
+    // keeps those bytes alone. (The const bytes: the others let go of the text.)
+    if (QByteArrayView(std::as_const(wert).bytes()) == packedLine(Index).Wert)
+        make(Index)->FWert = std::move(wert);
 }
 
 void TBDTFelder::makeAll() const {

@@ -232,7 +232,8 @@ private:
     void dropLines();
     // The object of the field at Index (made from its line when the list holds lines).
     TBDTFeld* make(int Index) const;
-    // The field at Index, as read, keeps Text (its bytes transliterated), without a change.
+    // The field at Index, as read, keeps Text beside its bytes (Text transliterated), without a
+    // change; bytes that are not Text's stay alone.
     void keepReadText(int Index, const QString& Text);
     void makeAll() const;
     // The objects of all lines made, the lines themselves let go: the list then changes as a

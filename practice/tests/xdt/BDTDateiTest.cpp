@@ -284,9 +284,9 @@ TEST(BDTReading, AUnicodeFilesFieldsKeepTheLettersTheCodePageLacks) {
         {"UTF-8 without a signature, taken as UTF-8", text.toUtf8(), true, QString::fromUtf8("Żółć")},
         {"ISO 8859-1", "01380006302\r\n0133101Z\xF3lc\r\n0133102J\xF6rg\r\n", false, QString::fromUtf8("Zólc")},
     };
+    const QString file = dir.filePath(QStringLiteral("call.gdt"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = dir.filePath(QStringLiteral("call.gdt"));
         WriteFileBytes(file, c.bytes);
         TBDTDatei datei;
         ASSERT_TRUE(datei.LoadBDTFile(file, false, ccISO8859, c.asUtf8));
@@ -303,6 +303,18 @@ TEST(BDTReading, AUnicodeFilesFieldsKeepTheLettersTheCodePageLacks) {
         EXPECT_EQ(datei.SaveBDTToString(ccISO8859).bytes(),
                   QByteArray("01380006302\r\n0133101Z\xF3lc\r\n0133102J\xF6rg\r\n"));
     }
+
+    // A code that translates the contents gives bytes that are not the text's: they stay alone,
+    // as every reader of the file gives them.
+    WriteFileBytes(file, "\xEF\xBB\xBF" + QString::fromUtf8("01380006302\r\n0153101Ż[\r\n").toUtf8());
+    TBDTDatei uebersetzt;
+    ASSERT_TRUE(uebersetzt.LoadBDTFile(file, false, ccASCII7));
+    EXPECT_FALSE(uebersetzt.BDTSaetze().GetItem(0)->BDTFelder().ValueFromKennung("3101").hasLettersBeyondCodePage());
+    TBDTDatei zeilenweise;
+    ASSERT_TRUE(zeilenweise.LoadBDTFileEx(file, ccASCII7));
+    ASSERT_NE(zeilenweise.ParseNextBDTSatz(), nullptr);
+    EXPECT_EQ(DumpRecords(uebersetzt), (QList<QByteArray>{"8000|6302", "  3101|Z\xC4"}));
+    EXPECT_EQ(DumpRecords(zeilenweise), DumpRecords(uebersetzt));
 
     // Lines held as text read the same way.
     QList<AnsiString> zeilen = {AnsiString::fromBytes("01380006302"), AnsiString(QString::fromUtf8("0173101Żółć"))};
