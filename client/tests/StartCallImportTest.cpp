@@ -173,9 +173,8 @@ TEST_F(StartCallImport, ACallsNamesAreReadInTheSetItsBytesAreWrittenIn) {
         {"Codepage 437", gdtCall("2", "7003", "M\x81ller", "J\x94rg"), QString::fromUtf8("Müller|Jörg"), false},
         {"UTF-8, declared ISO 8859-1",
          gdtCall("3", "7004", "\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", "\xC5\x81ukasz"),
-         // Each letter as the store's text holds it: no two-letter garble, no control character.
-         AnsiString(QString::fromUtf8("Żółć")).toQString() + u'|' + AnsiString(QString::fromUtf8("Łukasz")).toQString(),
-         true},
+         // Every letter the call brought: no two-letter garble, none transliterated.
+         QString::fromUtf8("Żółć|Łukasz"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

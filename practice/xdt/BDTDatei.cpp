@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <unistd.h>
 
@@ -226,6 +227,10 @@ struct TBDTDatei::TContentBlocks {
     std::vector<std::pair<qsizetype, qsizetype>> Starts;
     // The views the record-by-record reader hands out (ZeilenOf).
     std::vector<TBDTZeile> Zeilen;
+    // Lines of the record being read (index into Starts) whose bytes lost letters of the text the
+    // line was decoded from, with that text's content: their fields keep it (takeLines). Empty
+    // for 8-bit files.
+    std::vector<std::pair<int, QString>> UnicodeContents;
 
     // Splits a line into id (positions 4-7) and content (from position 8, at most 4096
     // characters), translates the content from the character code Code, turns apostrophes into
@@ -265,6 +270,12 @@ struct TBDTDatei::TContentBlocks {
         }
         Starts.emplace_back(start, id.size());
         followSwitch(id, QByteArrayView(data + id.size(), content.size()), Code);
+    }
+    // The line AppendZeile took last was decoded from Line, which holds letters its bytes lack.
+    // The decoded text needs no translation; its content is cut as contentView cuts the bytes.
+    void KeepUnicodeContent(const QString& Line) {
+        UnicodeContents.emplace_back(int(Starts.size()) - 1,
+                                     Line.size() > 7 ? Line.mid(7, MaxContentLength) : QString());
     }
     // AppendZeile turns apostrophes into acute accents (the record-by-record reader) or not (the
     // whole-file readers).
@@ -387,6 +398,7 @@ struct TBDTDatei::TContentBlocks {
     void ClearZeilen() {
         Used = 0;
         Starts.clear();
+        UnicodeContents.clear();
     }
 
     static QByteArrayView ContentView(QByteArrayView Line) { return contentView(Line); }
@@ -628,6 +640,14 @@ TBDTFeld* TBDTFelder::make(int Index) const {
     return feld;
 }
 
+void TBDTFelder::keepReadText(int Index, const QString& Text) {
+    AnsiString wert(Text);
+    // Only beside the bytes every reader of the file gives: a content that its code translated
+    // keeps those bytes alone. (The const bytes: the others let go of the text.)
+    if (QByteArrayView(std::as_const(wert).bytes()) == packedLine(Index).Wert)
+        make(Index)->FWert = std::move(wert);
+}
+
 void TBDTFelder::makeAll() const {
     for (int i = 0; i < FLineCount; ++i)
         make(i);
@@ -732,8 +752,12 @@ AnsiString TBDTFelder::ValueFromKennung(const AnsiString& aKennung) const {
     const QByteArrayView kennung(aKennung.bytes());
     for (int i = 0; i < Count(); ++i) {
         const TBDTZeile zeile = Zeile(i);
-        if (zeile.Kennung == kennung)
-            return AnsiString::fromBytes(zeile.Wert.toByteArray());
+        if (zeile.Kennung != kennung)
+            continue;
+        // A made field may keep letters beyond its bytes.
+        if (FLineCount == 0 || (!FItems.empty() && FItems[size_t(i)]))
+            return FItems[size_t(i)]->FWert;
+        return AnsiString::fromBytes(zeile.Wert.toByteArray());
     }
     return {};
 }
@@ -974,8 +998,8 @@ TBDTDatei::TBDTDatei(QObject* AOwner)
 
 TBDTDatei::~TBDTDatei() = default;
 
-bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine, bool OnlyHeader,
-                           qint64 progressMax, const std::function<qint64()>& progressPosition) {
+bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&, const QString*&)>& nextLine,
+                           bool OnlyHeader, qint64 progressMax, const std::function<qint64()>& progressPosition) {
     const int maximum = int(std::min<qint64>(progressMax, std::numeric_limits<int>::max()));
     ProgressManager().Run(this, 0, maximum, FFileName);
     const auto stopProgress = qScopeGuard([this] { ProgressManager().Stop(this); });
@@ -999,9 +1023,10 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
         qint64 memory = 0;
         qint64 index = 0;
         QByteArrayView line;
+        const QString* unicode = nullptr;
         AnsiString kennung;
         AnsiString wert;
-        while (nextLine(line)) {
+        while (nextLine(line, unicode)) {
             if (index % 100 == 0)
                 ProgressManager().Change(this, 0, maximum, int(std::min<qint64>(progressPosition(), maximum)),
                                          FFileName);
@@ -1020,6 +1045,8 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
                 added = true;
             } else if (current) {
                 contents.AppendZeile(line, FCharCode);
+                if (unicode)
+                    contents.KeepUnicodeContent(*unicode);
                 added = true;
             } else {
                 // Lines before the first record count only for a switch of the character code.
@@ -1046,6 +1073,9 @@ void TBDTDatei::takeLines(TBDTSatz& Satz) {
         throw tooLargeForMemory(MaxMemory);
     if (!contents.Starts.empty())
         Satz.BDTFelder().setLines(contents.PackLines(), int(contents.Starts.size()));
+    // Fields whose bytes lost letters are made now, with the whole text beside their bytes.
+    for (const auto& [index, text] : contents.UnicodeContents)
+        Satz.BDTFelder().keepReadText(index, text);
     contents.ClearZeilen();
 }
 
@@ -1057,11 +1087,18 @@ bool TBDTDatei::Parse(const QList<AnsiString>* T, bool OnlyHeader) {
     if (!T)
         return false;
     qsizetype next = 0;
+    QString lossyText;
     return parseLines(
-        [&](QByteArrayView& line) {
+        [&](QByteArrayView& line, const QString*& unicode) {
             if (next >= T->size())
                 return false;
-            line = QByteArrayView((*T)[next++].bytes());
+            const AnsiString& text = (*T)[next++];
+            line = QByteArrayView(text.bytes());
+            unicode = nullptr;
+            if (text.hasLettersBeyondCodePage()) {
+                lossyText = text.toQString();
+                unicode = &lossyText;
+            }
             return true;
         },
         OnlyHeader, T->size(), [&] { return qint64(next); });
@@ -1138,9 +1175,11 @@ bool TBDTDatei::LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode
     TXDTLineReader reader(file, AsUTF8);
     QString readError;
     const bool result = parseLines(
-        [&](QByteArrayView& line) {
+        [&](QByteArrayView& line, const QString*& unicode) {
             try {
-                return reader.ReadLine(line);
+                const bool read = reader.ReadLine(line);
+                unicode = reader.UnicodeLine();
+                return read;
             } catch (const std::exception& e) {
                 readError = ExceptionMessage(e);
                 return false;

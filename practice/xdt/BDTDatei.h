@@ -232,6 +232,9 @@ private:
     void dropLines();
     // The object of the field at Index (made from its line when the list holds lines).
     TBDTFeld* make(int Index) const;
+    // The field at Index, as read, keeps Text beside its bytes (Text transliterated), without a
+    // change; bytes that are not Text's stay alone.
+    void keepReadText(int Index, const QString& Text);
     void makeAll() const;
     // The objects of all lines made, the lines themselves let go: the list then changes as a
     // list of objects.
@@ -568,8 +571,10 @@ private:
     void takeLines(TBDTSatz& Satz);
     // The records are gone: so is the memory of their lines.
     void releaseLines();
-    bool parseLines(const std::function<bool(QByteArrayView&)>& nextLine, bool OnlyHeader, qint64 progressMax,
-                    const std::function<qint64()>& progressPosition);
+    // nextLine gives each line's bytes and, where they lost letters of the text it was read as,
+    // that text (else null).
+    bool parseLines(const std::function<bool(QByteArrayView&, const QString*&)>& nextLine, bool OnlyHeader,
+                    qint64 progressMax, const std::function<qint64()>& progressPosition);
 
     TBDTSaetze FBDTSaetze;
     TBDTSaetzeStreamForm FStreamForm{this};

@@ -188,8 +188,12 @@ bool TXDTLineReader::ReadLine(QByteArrayView& Line) {
         if (!fill())
             break;
     }
-    if (m_encoding != Encoding::Ansi)
-        m_line = UnicodeToWindows1252(QString::fromUtf8(m_line));
+    if (m_encoding != Encoding::Ansi) {
+        m_unicodeLine = QString::fromUtf8(m_line);
+        bool exact = true;
+        m_line = UnicodeToWindows1252(m_unicodeLine, &exact);
+        m_lossy = !exact;
+    }
     Line = QByteArrayView(m_line);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringDecoder>
 
 #include <memory>
@@ -13,7 +14,7 @@ namespace korvanta {
 // Reads the lines of an xDT file one at a time, holding no more than one block of the file and
 // one line. The bytes are the system's ANSI code page, unless the file begins with the signature
 // of UTF-8 or UTF-16 (either byte order), in which case the lines are converted to the ANSI code
-// page; with AssumeUtf8, a file without a signature is taken as UTF-8 as well. A line ends at
+// page (UnicodeLine keeps the letters it lacks); with AssumeUtf8, a file without a signature is taken as UTF-8 as well. A line ends at
 // CR LF, LF or CR; a final line end adds no empty line, a missing one loses
 // nothing.
 //
@@ -35,6 +36,10 @@ public:
     // The next line without its line end, in the ANSI code page; valid until the next call.
     // False when no line is left.
     bool ReadLine(QByteArrayView& Line);
+    // The last line as it was decoded, when the file is in UTF-8 or UTF-16 and that line holds
+    // letters the ANSI code page lacks (its bytes have them transliterated); null otherwise, so
+    // always for an 8-bit file. Valid until the next ReadLine.
+    const QString* UnicodeLine() const { return m_lossy ? &m_unicodeLine : nullptr; }
     // True when no line is left.
     bool AtEnd() { return (m_pos >= m_block.size() || m_skipLF) && atEndSlow(); }
     // Bytes of the device consumed so far, for progress displays.
@@ -70,6 +75,8 @@ private:
     bool m_skipLF = false;
     qint64 m_position = 0;
     QByteArray m_line;
+    QString m_unicodeLine;
+    bool m_lossy = false;
 };
 
 } // namespace korvanta

@@ -452,6 +452,43 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
     EXPECT_EQ(BDTAppManager().AntwortZeichensatz(), ccASCII7);
 }
 
+// A call in UTF-8 with letters that no 8-bit set holds: the store keeps every one, and only the
+// answer, in the set the call declared, has them transliterated.
+TEST_F(GDTCallImport, ACallsLettersBeyondItsDeclaredSetAreStoredWholeAndTransliteratedInTheAnswer) {
+    Options().SetPVSSystem(psM1);
+    Options().SetCharCode(ccASCII8);
+    BDTAppManager().GDTTemplate = {"6310", "8100", "9206", "3000", "3101", "3102", "6302"};
+    const QByteArray aufruf = gdtSatz({{"8000", "6302"},
+                                       {"8100", {}},
+                                       {"9206", "3"},
+                                       {"3000", "6101"},
+                                       {"3101", QString::fromUtf8("Żółć").toUtf8()},
+                                       {"3102", QString::fromUtf8("Łukasz").toUtf8()},
+                                       {"3103", "01021985"}});
+    callBytes(QStringLiteral("DirectoryWatch"), aufruf);
+    const QString where = QStringLiteral(" from Patients where AISID = '6101'");
+    EXPECT_EQ(rows(QStringLiteral("select Nachname || '|' || Vorname") + where),
+              QStringList{QString::fromUtf8("Żółć|Łukasz")});
+    const QStringList inc = rows(QStringLiteral("select Inc") + where);
+    ASSERT_EQ(inc.size(), 1);
+
+    const int nummer = finding("befund.pdf", test::D(2023, 2, 2), false, inc[0].toInt());
+    callBytes(QStringLiteral("DirectoryWatch"), aufruf);
+    // Lengths by hand: the lines before 6302 take 78 bytes, the one of 6302 nine and its number.
+    const QByteArray nr = QByteArray::number(nummer);
+    EXPECT_EQ(ReadFileBytes(path("GDTExport/AIS.gdt")),
+              "01380006310\r\n"
+              "0148100" +
+                  QByteArray::number(78 + 9 + nr.size()).rightJustified(5, '0') +
+                  "\r\n"
+                  "01092063\r\n"
+                  "01330006101\r\n"
+                  "0133101Z\xF3lc\r\n"
+                  "0153102Lukasz\r\n" +
+                  QByteArray::number(9 + nr.size()).rightJustified(3, '0') + "6302" + nr + "\r\n");
+    Options().SetPVSSystem(psAlbis);
+}
+
 // ---- Refused and missing calls ----
 
 TEST_F(GDTCallImport, ANameOutsideTheImportFolderIsRefusedAndNothingIsTouched) {

@@ -10,6 +10,7 @@
 #include "text/DateUtils.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ TEST(BDTReading, AutoDetectLeavesContentsUntranslated) {
 }
 
 // A file is UTF-8 by its bytes alone where they are valid UTF-8 beyond ASCII; the 8-bit sets'
-// letters never are. Read as UTF-8, its contents come in the ANSI code page.
+// letters never are. Read as UTF-8, its contents' bytes come in the ANSI code page.
 TEST(BDTReading, AFileInUTF8IsKnownByItsBytesAndReadAsUTF8) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -252,13 +253,76 @@ TEST(BDTReading, AFileInUTF8IsKnownByItsBytesAndReadAsUTF8) {
     }
     EXPECT_FALSE(TBDTDatei::IsMultiByteUTF8File(dir.filePath(QStringLiteral("fehlt.gdt"))));
 
-    // As UTF-8: one letter each, the ones the code page lacks transliterated.
+    // As UTF-8: one byte per letter, the ones the code page lacks transliterated.
     TBDTDatei datei;
     ASSERT_TRUE(datei.LoadBDTFile(dir.filePath(QStringLiteral("UTF-8.gdt")), false, ccISO8859, true));
     EXPECT_EQ(DumpRecords(datei).last(), QByteArray("  3101|Z\xF3lc"));
     TBDTDatei lang;
     ASSERT_TRUE(lang.LoadBDTFile(dir.filePath(QStringLiteral("UTF-8 over a block's end.gdt")), false, ccISO8859, true));
     EXPECT_EQ(DumpRecords(lang).last(), QByteArray("  3101|Z\xF3lc"));
+}
+
+// A file in UTF-8 or UTF-16 gives its fields every letter it holds: the bytes, which every 8-bit
+// output writes, have the ones the code page lacks transliterated, the text keeps them. An 8-bit
+// file reads as before, bytes only.
+TEST(BDTReading, AUnicodeFilesFieldsKeepTheLettersTheCodePageLacks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = QString::fromUtf8("01380006302\r\n0173101Żółć\r\n0143102Jörg\r\n");
+    const auto utf16 = [&text](QStringConverter::Encoding Encoding) {
+        return QByteArray(QStringEncoder(Encoding, QStringConverter::Flag::WriteBom).encode(text));
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool asUtf8;
+        QString nachname;
+    } cases[] = {
+        {"UTF-8 with its signature", "\xEF\xBB\xBF" + text.toUtf8(), false, QString::fromUtf8("Żółć")},
+        {"UTF-16 LE", utf16(QStringConverter::Utf16LE), false, QString::fromUtf8("Żółć")},
+        {"UTF-16 BE", utf16(QStringConverter::Utf16BE), false, QString::fromUtf8("Żółć")},
+        {"UTF-8 without a signature, taken as UTF-8", text.toUtf8(), true, QString::fromUtf8("Żółć")},
+        {"ISO 8859-1", "01380006302\r\n0133101Z\xF3lc\r\n0133102J\xF6rg\r\n", false, QString::fromUtf8("Zólc")},
+    };
+    const QString file = dir.filePath(QStringLiteral("call.gdt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(file, c.bytes);
+        TBDTDatei datei;
+        ASSERT_TRUE(datei.LoadBDTFile(file, false, ccISO8859, c.asUtf8));
+        ASSERT_EQ(datei.BDTSaetze().Count(), 1);
+        const TBDTFelder& felder = datei.BDTSaetze().GetItem(0)->BDTFelder();
+        const AnsiString nachname = felder.ValueFromKennung("3101");
+        EXPECT_EQ(nachname.toQString(), c.nachname);
+        EXPECT_EQ(nachname.bytes(), QByteArray("Z\xF3lc"));
+        EXPECT_EQ(felder.GetItem(0)->Wert().toQString(), c.nachname);
+        EXPECT_EQ(felder.GetItem(0)->DisplayString(), c.nachname);
+        // A field whose bytes lost nothing is the same in every case.
+        EXPECT_EQ(felder.ValueFromKennung("3102"), AnsiString::fromBytes("J\xF6rg"));
+        EXPECT_EQ(DumpRecords(datei), (QList<QByteArray>{"8000|6302", "  3101|Z\xF3lc", "  3102|J\xF6rg"}));
+        EXPECT_EQ(datei.SaveBDTToString(ccISO8859).bytes(),
+                  QByteArray("01380006302\r\n0133101Z\xF3lc\r\n0133102J\xF6rg\r\n"));
+    }
+
+    // A code that translates the contents gives bytes that are not the text's: they stay alone,
+    // as every reader of the file gives them.
+    WriteFileBytes(file, "\xEF\xBB\xBF" + QString::fromUtf8("01380006302\r\n0153101Ż[\r\n").toUtf8());
+    TBDTDatei uebersetzt;
+    ASSERT_TRUE(uebersetzt.LoadBDTFile(file, false, ccASCII7));
+    EXPECT_FALSE(uebersetzt.BDTSaetze().GetItem(0)->BDTFelder().ValueFromKennung("3101").hasLettersBeyondCodePage());
+    TBDTDatei zeilenweise;
+    ASSERT_TRUE(zeilenweise.LoadBDTFileEx(file, ccASCII7));
+    ASSERT_NE(zeilenweise.ParseNextBDTSatz(), nullptr);
+    EXPECT_EQ(DumpRecords(uebersetzt), (QList<QByteArray>{"8000|6302", "  3101|Z\xC4"}));
+    EXPECT_EQ(DumpRecords(zeilenweise), DumpRecords(uebersetzt));
+
+    // Lines held as text read the same way.
+    QList<AnsiString> zeilen = {AnsiString::fromBytes("01380006302"), AnsiString(QString::fromUtf8("0173101Żółć"))};
+    TBDTDatei datei;
+    ASSERT_TRUE(datei.Parse(&zeilen, false));
+    const AnsiString nachname = datei.BDTSaetze().GetItem(0)->BDTFelder().ValueFromKennung("3101");
+    EXPECT_EQ(nachname.toQString(), QString::fromUtf8("Żółć"));
+    EXPECT_EQ(nachname.bytes(), QByteArray("Z\xF3lc"));
 }
 
 TEST(BDTReading, HeaderOnlyStopsAtTheFirstRecordThatIsNoHeader) {

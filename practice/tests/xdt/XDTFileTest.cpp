@@ -229,6 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xEF\xBB\xBF"
                     "01380006100\r\n0153101Müller\r\n",
                     {"8000|6100", "  3101|M\xFCller"}},
+        HostileCase{"Utf8SignatureWithLettersTheCodePageLacks",
+                    "\xEF\xBB\xBF"
+                    "01380006100\r\n0173101Żółć\r\n",
+                    {"8000|6100", "  3101|Z\xF3lc"}},
         HostileCase{"Utf16LittleEndianSignature",
                     QByteArray("\xFF\xFE"
                                "0\0"
