@@ -130,8 +130,9 @@ TEST_F(ViewerMainWindow, TheStatusBarShowsObjectsMemoryVersionAndDate) {
                     .match(panels.Items(3)->Text())
                     .hasMatch())
         << panels.Items(3)->Text().toStdString();
-    EXPECT_EQ(panels.Items(0)->Width(), 50);
-    EXPECT_EQ(panels.Items(4)->Width(), 2000);
+    // Designed pixels, scaled with the window like its controls.
+    EXPECT_EQ(panels.Items(0)->Width(), std::lround(50 * AppliedFormScale(*window).X));
+    EXPECT_EQ(panels.Items(4)->Width(), std::lround(2000 * AppliedFormScale(*window).X));
 }
 
 TEST_F(ViewerMainWindow, TheSettingsGoToTheStoreAtCloseAndComeBack) {
