@@ -260,6 +260,18 @@ void TCustomForm::hideEvent(QHideEvent* Event) {
 
 bool TCustomForm::event(QEvent* Event) {
     const QEvent::Type type = Event->type();
+    if (type == QEvent::Resize && isWindow()) {
+        if (!Event->spontaneous()) {
+            m_OwnInside = size();
+        } else if (windowHandle() && !windowHandle()->isExposed() && m_OwnInside.isValid() &&
+                   size() != m_OwnInside && WindowState() == vcl::TWindowState::wsNormal) {
+            // Not on the screen yet, so no window manager sized it: the window system tells of a
+            // size asked for before the last one, which would undo the last (a stored or scaled
+            // size came back now and then as the designed one).
+            const QScopedValueRollback applying(m_ApplyingBounds, true);
+            resize(m_OwnInside);
+        }
+    }
     if ((type == QEvent::Move || type == QEvent::Resize) && isWindow() &&
         WindowState() == vcl::TWindowState::wsNormal && !m_ApplyingBounds) {
         takeFrame();

@@ -206,6 +206,9 @@ private:
     QRect m_NormalBounds[2];
     bool m_NormalFromWindowManager = false;
     bool m_ApplyingBounds = false;
+    // The inside the program last gave the window (its own resizes), held against the window
+    // system's late word on an earlier one.
+    QSize m_OwnInside;
     QPointer<QWidget> m_ActiveControl;
     QPointer<QMdiSubWindow> m_SubWindow;
     QMdiArea* m_MDIArea = nullptr;
