@@ -6,12 +6,7 @@
 
 namespace korvanta {
 
-AnsiString::AnsiString(const char* utf8Text) {
-    bool exact = true;
-    m_bytes = Utf8ToWindows1252(QByteArrayView(utf8Text), &exact);
-    if (!exact)
-        keepTextIfLossy(QString::fromUtf8(utf8Text), false);
-}
+AnsiString::AnsiString(const char* utf8Text) : AnsiString(fromUtf8(QByteArrayView(utf8Text))) {}
 
 AnsiString::AnsiString(const QString& text) {
     bool exact = true;
