@@ -166,6 +166,8 @@ void BM_LargeUserFormSaveAndLoad(benchmark::State& State) {
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{};
     Clock::duration peer{};
+    Clock::duration saving{};
+    Clock::duration loading{};
     qint64 size = 0;
     for (auto _ : State) {
         const Clock::time_point start = Clock::now();
@@ -176,9 +178,13 @@ void BM_LargeUserFormSaveAndLoad(benchmark::State& State) {
                 State.SkipWithError("save failed");
             size = buffer.size();
             buffer.seek(0);
+            const Clock::time_point saved = Clock::now();
             TUserForm loaded;
             loaded.LoadFromStream(buffer);
             benchmark::DoNotOptimize(loaded);
+            const Clock::time_point loadedAt = Clock::now();
+            saving += saved - start;
+            loading += loadedAt - saved;
         }
         const Clock::time_point middle = Clock::now();
         peerWriteAndRead(values);
@@ -194,6 +200,10 @@ void BM_LargeUserFormSaveAndLoad(benchmark::State& State) {
     getrusage(RUSAGE_SELF, &usage);
     State.counters["stream_MB"] = double(size) / (1 << 20);
     State.counters["ours_ms"] = milliseconds(ours);
+    // Ours by phase; freeing the loaded form is the rest.
+    State.counters["save_ms"] = milliseconds(saving);
+    State.counters["load_ms"] = milliseconds(loading);
+    State.counters["free_ms"] = milliseconds(ours - saving - loading);
     State.counters["qdatastream_ms"] = milliseconds(peer);
     State.counters["ratio"] = milliseconds(ours) / milliseconds(peer);
     State.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024;

@@ -5,6 +5,7 @@
 #include "stream/DBCollection.h"
 #include "stream/StreamUtils.h"
 #include "stream/StreamableCollection.h"
+#include "stream/StreamableCollection_p.h"
 #include "stream/StreamableFile_p.h"
 #include "stream/TypeInfo.h"
 #include "stream/TypeInfo_p.h"
@@ -256,6 +257,12 @@ QString TStreamDamage::Text() const {
 
 const TStreamDamage& LastStreamDamage() {
     return t_streamDamage;
+}
+
+TStreamDamageKeeper::TStreamDamageKeeper() : m_saved(t_streamDamage) {}
+
+TStreamDamageKeeper::~TStreamDamageKeeper() {
+    t_streamDamage = std::move(m_saved);
 }
 
 bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly, const QString& IgnoreClass) {

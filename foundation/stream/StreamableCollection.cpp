@@ -12,6 +12,11 @@
 #include <QBuffer>
 #include <QScopeGuard>
 
+#include <QtEndian>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace korvanta {
@@ -81,6 +86,167 @@ void stableSort(std::vector<TStreamableCollectionItem*>& items,
         }
         items.swap(buffer);
     }
+}
+
+// ---- Item blocks checked without reading them ---------------------------------------------------------
+
+// What a published property takes in a block, as LoadStreamableClassFromStream reads it.
+struct TBlockSkimLayout;
+struct TBlockSkimSlot {
+    enum TKind : quint8 { Fixed4, Fixed8, Unicode, Ansi, Collection, Block };
+    TKind Kind;
+    const TBlockSkimLayout* Nested = nullptr;
+};
+struct TBlockSkimLayout {
+    std::vector<TBlockSkimSlot> Slots;
+};
+
+// Null where a property's reading could fail or depend on more than its bytes: a setter that may
+// refuse a value, a kind read through conversions, a nested object that may be missing.
+std::unique_ptr<TBlockSkimLayout> buildBlockSkimLayout(const QObject* prototype);
+
+const TBlockSkimLayout* itemBlockSkimLayout(const TItemClass& itemClass) {
+    // Recursive: an item's layout asks for those of its nested lists' items.
+    static std::recursive_mutex mutex;
+    static std::unordered_map<const QMetaObject*, std::unique_ptr<TBlockSkimLayout>> cache;
+    std::lock_guard lock(mutex);
+    if (const auto found = cache.find(itemClass.MetaObject); found != cache.end())
+        return found->second.get();
+    // None while it is built: an item that nests a list of its own class is read at once.
+    cache.emplace(itemClass.MetaObject, nullptr);
+    std::unique_ptr<TBlockSkimLayout> layout;
+    if (itemClass.Create) {
+        // An item made outside any list shows which nested objects its constructor makes.
+        const std::unique_ptr<TStreamableCollectionItem> prototype(itemClass.Create(nullptr));
+        layout = buildBlockSkimLayout(prototype.get());
+    }
+    std::unique_ptr<TBlockSkimLayout>& entry = cache[itemClass.MetaObject];
+    entry = std::move(layout);
+    return entry.get();
+}
+
+std::unique_ptr<TBlockSkimLayout> buildBlockSkimLayout(const QObject* prototype) {
+    auto layout = std::make_unique<TBlockSkimLayout>();
+    for (const TPropInfo& info : GetStreamableProperties(prototype->metaObject())) {
+        if (!info.Published)
+            continue;
+        TBlockSkimSlot slot{TBlockSkimSlot::Fixed4};
+        switch (info.Kind) {
+        case tkInteger:
+        case tkEnumeration:
+        case tkSet:
+            if (!info.Writable || !(info.IntOrdinal || info.IsBoolean()))
+                return nullptr;
+            break;
+        case tkFloat:
+        case tkInt64:
+            if (!info.Writable || info.Type != (info.Kind == tkFloat ? QMetaType::fromType<double>()
+                                                                    : QMetaType::fromType<qint64>()))
+                return nullptr;
+            slot.Kind = TBlockSkimSlot::Fixed8;
+            break;
+        case tkUString:
+            if (!info.Writable || info.Type != QMetaType::fromType<QString>())
+                return nullptr;
+            slot.Kind = TBlockSkimSlot::Unicode;
+            break;
+        case tkClass: {
+            if (info.ClassValue == TClassValue::None)
+                continue;
+            if (info.ClassValue != TClassValue::Object)
+                return nullptr;
+            const QObject* held = GetObjectProp(prototype, info);
+            if (const auto* collection = qobject_cast<const TStreamableCollection*>(held)) {
+                slot.Kind = TBlockSkimSlot::Collection;
+                slot.Nested = itemBlockSkimLayout(collection->ItemClass());
+            } else if (qobject_cast<const TStreamableClass*>(held)) {
+                slot.Kind = TBlockSkimSlot::Block;
+                // Kept with the item's layout: a nested object's layout is its owner's.
+                static std::mutex mutex;
+                static std::vector<std::unique_ptr<TBlockSkimLayout>> nestedLayouts;
+                std::unique_ptr<TBlockSkimLayout> nested = buildBlockSkimLayout(held);
+                std::lock_guard lock(mutex);
+                slot.Nested = nested.get();
+                if (nested)
+                    nestedLayouts.push_back(std::move(nested));
+            } else {
+                return nullptr;
+            }
+            if (!slot.Nested)
+                return nullptr;
+            break;
+        }
+        default:
+            if (!IsAnsiStringKind(info.Kind))
+                continue;
+            if (!info.Writable || info.Type != QMetaType::fromType<AnsiString>())
+                return nullptr;
+            slot.Kind = TBlockSkimSlot::Ansi;
+            break;
+        }
+        layout->Slots.push_back(slot);
+    }
+    return layout;
+}
+
+// Stream bytes from position Base on; Limit is the stream's size. Where Patch is set, each block's
+// end position is rewritten as counted from Base.
+struct TBlockSkimView {
+    const char* Data;
+    qint64 Base;
+    qint64 Limit;
+    char* Patch = nullptr;
+
+    qint32 At(qint64 pos) const { return qFromLittleEndian<qint32>(Data + (pos - Base)); }
+};
+
+// Whether the block at pos reads back whole and exactly through its layout (every property there,
+// nothing behind them); pos moves behind it.
+bool skimBlock(const TBlockSkimLayout& layout, const TBlockSkimView& view, qint64& pos) {
+    const qint64 start = pos;
+    if (view.Limit - pos < 4)
+        return false;
+    const qint64 end = view.At(pos);
+    pos += 4;
+    if (end < pos || end > view.Limit)
+        return false;
+    if (view.Patch)
+        qToLittleEndian<qint32>(qint32(end - view.Base), view.Patch + (start - view.Base));
+    for (const TBlockSkimSlot& slot : layout.Slots) {
+        switch (slot.Kind) {
+        case TBlockSkimSlot::Fixed4:
+            pos += 4;
+            break;
+        case TBlockSkimSlot::Fixed8:
+            pos += 8;
+            break;
+        case TBlockSkimSlot::Unicode:
+        case TBlockSkimSlot::Ansi:
+        case TBlockSkimSlot::Collection: {
+            if (end - pos < 4)
+                return false;
+            const qint32 count = view.At(pos);
+            pos += 4;
+            if (count <= 0)
+                break;
+            if (slot.Kind == TBlockSkimSlot::Collection) {
+                for (qint32 i = 0; i < count; ++i)
+                    if (!skimBlock(*slot.Nested, view, pos) || pos > end)
+                        return false;
+            } else {
+                pos += slot.Kind == TBlockSkimSlot::Unicode ? 2 * qint64(count) : qint64(count);
+            }
+            break;
+        }
+        case TBlockSkimSlot::Block:
+            if (!skimBlock(*slot.Nested, view, pos))
+                return false;
+            break;
+        }
+        if (pos > end)
+            return false;
+    }
+    return pos == end;
 }
 
 } // namespace
@@ -279,6 +445,10 @@ void TStreamableCollection::EndUpdate() {
 bool TStreamableCollection::LoadFromStream(QIODevice& F, const QString&) {
     BeginUpdate();
     const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    if (DeferItemsOnLoad && loadDeferred(F)) {
+        Changed = false;
+        return true;
+    }
     // The items read so far replace the old ones only when the whole collection could be read.
     QList<TStreamableCollectionItem*> previous = TakeItems();
     bool result = false;
@@ -306,6 +476,63 @@ bool TStreamableCollection::LoadFromStream(QIODevice& F, const QString&) {
     FreeItems(previous);
     Changed = false;
     return true;
+}
+
+bool TStreamableCollection::loadDeferred(QIODevice& F) {
+    auto* buffer = qobject_cast<QBuffer*>(&F);
+    if (!buffer || !buffer->isReadable() || buffer->isTextModeEnabled())
+        return false;
+    const QByteArray& data = buffer->data();
+    const qint64 countAt = buffer->pos();
+    if (countAt < 0 || data.size() - countAt < 4)
+        return false;
+    const qint32 count = qFromLittleEndian<qint32>(data.constData() + countAt);
+    const TBlockSkimLayout* layout = count > 0 ? itemBlockSkimLayout(ItemClass()) : nullptr;
+    if (!layout)
+        return false;
+    const qint64 first = countAt + 4;
+    qint64 pos = first;
+    const TBlockSkimView view{data.constData(), 0, data.size()};
+    for (qint32 i = 0; i < count; ++i)
+        if (!skimBlock(*layout, view, pos))
+            return false;
+    QByteArray blocks(data.constData() + first, pos - first);
+    const TBlockSkimView patch{blocks.constData(), first, pos, blocks.data()};
+    for (qint64 at = first; at < pos;)
+        skimBlock(*layout, patch, at);
+    if (!buffer->seek(pos))
+        return false;
+    Clear();
+    FDeferredBlocks = std::move(blocks);
+    FDeferredBlockCount = count;
+    AppendDeferredItems(count);
+    return true;
+}
+
+void TStreamableCollection::MakeDeferredItems() {
+    const int count = std::exchange(FDeferredBlockCount, 0);
+    QBuffer stream;
+    stream.setData(std::exchange(FDeferredBlocks, {}));
+    if (count <= 0 || !stream.open(QIODevice::ReadOnly))
+        return;
+    // As LoadFromStream would have read them: quietly, and with the progress of a long load.
+    BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    const TStreamDamageKeeper damage;
+    TCollectionProgress progress(this, count, 1, count, QStringLiteral("Daten laden..."));
+    for (int i = 0; i < count; ++i) {
+        progress.Step(i);
+        // The blocks were checked; a failure here is a fault of this program.
+        if (!Add()->LoadFromStream(stream)) {
+            Report(ptError, ClassNameOf(this) + QStringLiteral(".MakeDeferredItems... Block ") + QString::number(i));
+            return;
+        }
+    }
+}
+
+void TStreamableCollection::DropDeferredItems() {
+    FDeferredBlocks = {};
+    FDeferredBlockCount = 0;
 }
 
 bool TStreamableCollection::SaveToStream(QIODevice& F, const QString& IgnoreProperty) {

@@ -5,6 +5,7 @@
 #include "stream/TypeInfo.h"
 #include "text/AnsiString.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -192,9 +193,25 @@ public:
     int Compare(TStreamableCollectionItem* Item1, TStreamableCollectionItem* Item2,
                 const QString& PropName) override;
 
+protected:
+    // Set by a descendant whose lists grow long and are often loaded and never looked at (a form's
+    // grid rows): LoadFromStream from a memory stream then checks the item blocks and keeps them
+    // as bytes, and the items are read from them, as the load would have read them, when the list
+    // is first used (any access but Count). Blocks the check cannot vouch for (damage, data of a
+    // newer program, kinds it does not know) are read at once as before. Only for item classes
+    // whose nested objects are made by their constructor and read in the common block form.
+    bool DeferItemsOnLoad = false;
+    void MakeDeferredItems() override;
+    void DropDeferredItems() override;
+
 private:
     void InsertItem(TStreamableCollectionItem* Item) override;
     void assignItems(const QObject* Source, bool NewID);
+    bool loadDeferred(QIODevice& F);
+
+    // The item blocks kept by loadDeferred, their end positions counted from the first block.
+    QByteArray FDeferredBlocks;
+    int FDeferredBlockCount = 0;
 };
 
 // An element of a collection. Descendants declare their stored fields as Q_PROPERTYs after the

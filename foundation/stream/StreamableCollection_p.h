@@ -4,6 +4,7 @@
 // other libraries.
 
 #include "runtime/ProgressManager.h"
+#include "stream/StreamableClass.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,20 @@ namespace korvanta {
 // Collections and row lists above this many items show their progress, updated every ProgressStep items.
 inline constexpr int ProgressThreshold = 1000;
 inline constexpr int ProgressStep = 200;
+
+// Keeps this thread's last stream damage (LastStreamDamage) through a read made on the list's
+// behalf later (items made from kept blocks), so that it still tells of the caller's last failed
+// read.
+class TStreamDamageKeeper {
+public:
+    TStreamDamageKeeper();
+    ~TStreamDamageKeeper();
+    TStreamDamageKeeper(const TStreamDamageKeeper&) = delete;
+    TStreamDamageKeeper& operator=(const TStreamDamageKeeper&) = delete;
+
+private:
+    TStreamDamage m_saved;
+};
 
 // The progress display of large collections and row lists; nothing for small ones.
 class TCollectionProgress {

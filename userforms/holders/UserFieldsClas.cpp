@@ -218,7 +218,10 @@ void TUserRow::setStyle(vcl::TFontStyle Style, bool On) {
 
 TUserRows::TUserRows(QObject* AOwner)
     : TStreamableCollection(TItemClass::Of<TUserRow>(), AOwner), FParent(AOwner),
-      FSumSettings(&FormatSettings()) {}
+      FSumSettings(&FormatSettings()) {
+    // A loaded grid of many rows is often saved or sent again without being shown.
+    DeferItemsOnLoad = true;
+}
 
 TUserRows::~TUserRows() {
     Clear();

@@ -26,7 +26,10 @@ QString HistoryTimeStampText(double TimeStamp) {
     return FormatDateTime(HistoryTimeStampFormat, TimeStamp);
 }
 
-THistoryValues::THistoryValues(QObject* Owner) : TVisibleCollection(TItemClass::Of<THistoryValue>(), Owner) {}
+THistoryValues::THistoryValues(QObject* Owner) : TVisibleCollection(TItemClass::Of<THistoryValue>(), Owner) {
+    // A loaded form's histories are read only when a history is shown or asked for.
+    DeferItemsOnLoad = true;
+}
 
 THistoryValue* THistoryValues::Add() {
     return static_cast<THistoryValue*>(TVisibleCollection::Add());
