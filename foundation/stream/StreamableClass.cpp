@@ -259,6 +259,11 @@ const TStreamDamage& LastStreamDamage() {
     return t_streamDamage;
 }
 
+void ClearStreamDamageOutsideReads() {
+    if (t_streamReadDepth == 0)
+        t_streamDamage = {};
+}
+
 TStreamDamageKeeper::TStreamDamageKeeper() : m_saved(t_streamDamage) {}
 
 TStreamDamageKeeper::~TStreamDamageKeeper() {

@@ -502,6 +502,7 @@ bool TStreamableCollection::loadDeferred(QIODevice& F) {
         skimBlock(*layout, patch, at);
     if (!buffer->seek(pos))
         return false;
+    ClearStreamDamageOutsideReads();
     Clear();
     FDeferredBlocks = std::move(blocks);
     FDeferredBlockCount = count;

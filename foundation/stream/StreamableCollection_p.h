@@ -31,6 +31,10 @@ private:
     TStreamDamage m_saved;
 };
 
+// What reading a block does to the last stream damage where it is read outside any other block:
+// it is cleared. For a list that keeps its blocks without reading them.
+void ClearStreamDamageOutsideReads();
+
 // The progress display of large collections and row lists; nothing for small ones.
 class TCollectionProgress {
 public:

@@ -100,6 +100,74 @@ private:
     TIDCollection* FChildren = new TIDCollection(this);
 };
 
+// An item of every kind the kept blocks of a long list know, with a nested list and a nested
+// object; counts the entries made.
+class TLedgerEntry : public TStreamableCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+    Q_PROPERTY(int Number READ Number WRITE SetNumber)
+    Q_PROPERTY(bool Flag READ Flag WRITE SetFlag)
+    Q_PROPERTY(double Amount READ Amount WRITE SetAmount)
+    Q_PROPERTY(korvanta::TStreamableCollection* Children READ Children)
+    Q_PROPERTY(qint64 Big READ Big WRITE SetBig)
+    Q_PROPERTY(korvanta::test::TRoster* Roster READ Roster)
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(QString, Title, {})
+    KORVANTA_STORED_FIELD(int, Number, 0)
+    KORVANTA_STORED_FIELD(bool, Flag, false)
+    KORVANTA_STORED_FIELD(double, Amount, 0)
+    KORVANTA_STORED_FIELD(qint64, Big, 0)
+
+public:
+    explicit TLedgerEntry(TSortableCollection* Collection = nullptr) : TStreamableCollectionItem(Collection) {
+        ++Made;
+        FChildren->OnChange = [this](QObject* sender) { OnChanged(sender); };
+        FRoster->OnChange = [this](QObject* sender) { OnChanged(sender); };
+    }
+    TStreamableCollection* Children() const { return FChildren; }
+    TRoster* Roster() const { return FRoster; }
+
+    static inline int Made = 0;
+
+private:
+    TStreamableCollection* FChildren = new TStreamableCollection(TItemClass::Of<TPerson>(), this);
+    TRoster* FRoster = new TRoster(this);
+};
+
+// The entry in a newer program (one more trailing property) and in an older one (the first two).
+class TLedgerEntryV2 : public TLedgerEntry {
+    Q_OBJECT
+    Q_PROPERTY(int Extra READ Extra WRITE SetExtra)
+    KORVANTA_STORED_FIELD(int, Extra, 0)
+
+public:
+    using TLedgerEntry::TLedgerEntry;
+};
+
+class TLedgerEntryV0 : public TStreamableCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(QString, Title, {})
+
+public:
+    using TStreamableCollectionItem::TStreamableCollectionItem;
+};
+
+// A list of entries or of sortable items that keeps the item blocks it reads until it is used,
+// or (Keep false) reads them at once as every other list does.
+class TKeptList : public TStreamableCollection {
+    Q_OBJECT
+
+public:
+    explicit TKeptList(bool Keep, TItemClass ItemClass = TItemClass::Of<TLedgerEntry>())
+        : TStreamableCollection(ItemClass) {
+        DeferItemsOnLoad = Keep;
+    }
+};
+
 // Adds a person with name and age to a collection of TPerson items.
 inline TPerson* AddPerson(TStreamableCollection& people, const char* name, int age) {
     auto* person = static_cast<TPerson*>(people.Add());

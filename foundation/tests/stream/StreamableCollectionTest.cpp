@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <vector>
 
 using namespace korvanta;
@@ -415,4 +416,231 @@ TEST_F(ProgressTest, AboveAThousandItemsProgressMovesEveryTwoHundred) {
     EXPECT_TRUE(bar.events.contains(QStringLiteral("Daten laden...")));
     EXPECT_TRUE(bar.events.contains(QStringLiteral("range 1 1001")));
     EXPECT_EQ(bar.positions(), QStringList{"position 1"} + steps + QStringList{"position 1"});
+}
+
+// ---- item blocks kept until the list is used ----------------------------------------------------------
+
+namespace {
+
+// Everything a user of a ledger list can see of it, without making or saving anything that is
+// not made yet.
+QStringList ledgerState(const TStreamableCollection& List) {
+    QStringList state{QStringLiteral("count %1 changed %2 order %3")
+                          .arg(List.Count())
+                          .arg(List.Changed)
+                          .arg(List.OrderVersion())};
+    for (int i = 0; i < List.Count(); ++i) {
+        const TStreamableCollectionItem* item = List.Items(i);
+        QString line = QStringLiteral("%1 %2 %3 %4 %5 |")
+                           .arg(i)
+                           .arg(item->Index())
+                           .arg(item->IntegerA())
+                           .arg(item->Changed())
+                           .arg(item->IsReadOnly());
+        if (const auto* entry = qobject_cast<const TLedgerEntry*>(item)) {
+            line += QStringLiteral("%1|%2|%3|%4|%5|%6|%7 %8 %9|")
+                        .arg(entry->Name().toQString(), entry->Title())
+                        .arg(entry->Number())
+                        .arg(entry->Flag())
+                        .arg(entry->Amount(), 0, 'g', 17)
+                        .arg(entry->Big())
+                        .arg(entry->Roster()->A())
+                        .arg(entry->Roster()->B())
+                        .arg(entry->Roster()->Changed);
+            line += names(*entry->Children()).join(u',') + u'|' + names(*entry->Roster()->People()).join(u',');
+            line += QStringLiteral("|%1 %2").arg(entry->Children()->Changed).arg(entry->Roster()->People()->Changed);
+        } else if (const auto* sortable = qobject_cast<const TSortable*>(item)) {
+            line += sortable->Text().toQString() + sortable->Lines().join(u',') + QString::number(sortable->Tag());
+        }
+        state << line;
+    }
+    return state;
+}
+
+class TLedgerRandom {
+public:
+    explicit TLedgerRandom(unsigned Seed) : m_random(Seed) {}
+    int Below(int N) { return int(m_random() % unsigned(N)); }
+
+    // A list of up to eight entries of the class given, their values drawn from what the forms hold.
+    QByteArray SavedList(TItemClass ItemClass) {
+        static const char16_t* const texts[] = {u"", u"Müller", u"a", u"Ärztehaus Süd", u"€ 12,50", u"x\r\ny"};
+        TKeptList list(false, ItemClass);
+        for (int n = Below(9); n > 0; --n) {
+            TStreamableCollectionItem* item = list.Add();
+            item->SetIntegerA(Below(3) - 1);
+            const QString text = QString::fromUtf16(texts[Below(6)]);
+            if (auto* old = qobject_cast<TLedgerEntryV0*>(item)) {
+                old->SetName(AnsiString(text));
+                old->SetTitle(text + text);
+                continue;
+            }
+            auto* entry = static_cast<TLedgerEntry*>(item);
+            entry->SetName(AnsiString(text));
+            entry->SetTitle(QString::fromUtf16(texts[Below(6)]));
+            entry->SetNumber(Below(2001) - 1000);
+            entry->SetFlag(Below(2) == 1);
+            entry->SetAmount((Below(20001) - 10000) / 7.0);
+            entry->SetBig(qint64(Below(1000)) << 40);
+            for (int c = Below(4); c > 0; --c)
+                AddPerson(*entry->Children(), c == 1 ? "Ann" : "Bo", Below(90));
+            entry->Roster()->SetA(Below(5));
+            entry->Roster()->SetB(-Below(5));
+            if (Below(2) == 0)
+                AddPerson(*entry->Roster()->People(), "Carl", 7);
+            if (auto* newer = qobject_cast<TLedgerEntryV2*>(entry))
+                newer->SetExtra(Below(9) + 1);
+        }
+        return list.SaveToString().bytes();
+    }
+
+    // Mostly entries, now and then from a newer or an older program, now and then damaged: cut short
+    // or with one byte changed (a count, a length, an end position or a value).
+    QByteArray Bytes() {
+        const int kind = Below(10);
+        QByteArray bytes = SavedList(kind == 0   ? TItemClass::Of<TLedgerEntryV2>()
+                                     : kind == 1 ? TItemClass::Of<TLedgerEntryV0>()
+                                                 : TItemClass::Of<TLedgerEntry>());
+        switch (Below(4)) {
+        case 0:
+            bytes.truncate(Below(int(bytes.size()) + 1));
+            break;
+        case 1:
+            bytes[Below(int(bytes.size()))] = char(Below(4) == 0 ? 0xFF : Below(256));
+            break;
+        default:
+            break;
+        }
+        return bytes;
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+// One load into both lists: the same result, the same reports and the same damage named. True
+// when the kept list holds entries it has not made.
+bool loadBoth(TKeptList& Kept, TKeptList& Plain, const QByteArray& Bytes, TReportRecorder& Reports) {
+    const auto load = [&](TKeptList& list) {
+        Reports.Clear();
+        const bool loaded = list.LoadFromString(AnsiString::fromBytes(Bytes));
+        QStringList seen{QString::number(loaded), LastStreamDamage().Known() ? LastStreamDamage().Text() : QString()};
+        for (const auto& report : Reports.Reports())
+            seen << report.Text;
+        return seen;
+    };
+    const int made = TLedgerEntry::Made;
+    const QStringList kept = load(Kept);
+    const bool keptUnmade = Kept.Count() > 0 && TLedgerEntry::Made == made;
+    EXPECT_EQ(kept, load(Plain)) << Bytes.toHex().toStdString();
+    return keptUnmade;
+}
+
+} // namespace
+
+// A list that keeps its item blocks must look, through every list operation, as if it had read its
+// items at once: the same items, values, change marks, order, reports and stored bytes, for whole,
+// newer, older and damaged blocks alike.
+TEST_F(StreamableCollectionTest, KeptBlocksActAsItemsReadAtOnceThroughEveryListOperation) {
+    TLedgerRandom random(204);
+    int keptLoads = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        TKeptList kept(true);
+        TKeptList plain(false);
+        TKeptList keptSource(true);
+        TKeptList plainSource(false);
+        for (int step = 0; step < 8; ++step) {
+            switch (random.Below(12)) {
+            case 0:
+            case 1:
+            case 2:
+                keptLoads += loadBoth(kept, plain, random.Bytes(), reports);
+                break;
+            case 3:
+                loadBoth(keptSource, plainSource, random.Bytes(), reports);
+                kept.Assign(&keptSource);
+                plain.Assign(&plainSource);
+                break;
+            case 4:
+                if (plain.Count() > 0) {
+                    const int at = random.Below(plain.Count());
+                    kept.Delete(at);
+                    plain.Delete(at);
+                }
+                break;
+            case 5:
+                static_cast<TLedgerEntry*>(kept.Add())->SetName("neu");
+                static_cast<TLedgerEntry*>(plain.Add())->SetName("neu");
+                break;
+            case 6:
+                kept.Sort(QStringLiteral("Number"));
+                plain.Sort(QStringLiteral("Number"));
+                break;
+            case 7:
+                if (plain.Count() > 1) {
+                    const int from = random.Below(plain.Count());
+                    const int to = random.Below(plain.Count());
+                    kept.Items(from)->SetIndex(to);
+                    plain.Items(from)->SetIndex(to);
+                }
+                break;
+            case 8:
+                if (plain.Count() > 0 && qobject_cast<TLedgerEntry*>(plain.Items(0))) {
+                    static_cast<TLedgerEntry*>(kept.Items(0))->Children()->Add();
+                    static_cast<TLedgerEntry*>(plain.Items(0))->Children()->Add();
+                }
+                break;
+            case 9:
+                kept.Changed = plain.Changed = false;
+                break;
+            case 10: {
+                // Items made later leave the damage of the caller's last failed read alone.
+                TKeptList other(false);
+                EXPECT_FALSE(other.LoadFromString(AnsiString::fromBytes(Hex("01000000 FF000000"))));
+                const QString damage = LastStreamDamage().Text();
+                EXPECT_EQ(kept.Size(), plain.Size());
+                EXPECT_EQ(LastStreamDamage().Text(), damage);
+                break;
+            }
+            default:
+                reports.Clear();
+                EXPECT_EQ(kept.SaveToString().bytes(), plain.SaveToString().bytes());
+                EXPECT_EQ(ledgerState(kept), ledgerState(plain));
+                break;
+            }
+            ASSERT_EQ(kept.Count(), plain.Count());
+        }
+        EXPECT_EQ(ledgerState(kept), ledgerState(plain));
+        EXPECT_EQ(ledgerState(keptSource), ledgerState(plainSource));
+    }
+    // Most loads kept their blocks: the comparison above is one of the two ways of reading.
+    EXPECT_GT(keptLoads, 200);
+}
+
+TEST_F(StreamableCollectionTest, ItemClassesWithKindsTheBlocksDoNotKnowAreReadAtOnce) {
+    // Sortable items hold a string list, which kept blocks do not vouch for.
+    TStreamableCollection source(TItemClass::Of<TSortable>());
+    auto* item = static_cast<TSortable*>(source.Add());
+    item->SetLines({QStringLiteral("eins"), QStringLiteral("zwei")});
+    item->SetTag(3);
+    TKeptList kept(true, TItemClass::Of<TSortable>());
+    TKeptList plain(false, TItemClass::Of<TSortable>());
+    const QByteArray bytes = source.SaveToString().bytes();
+    loadBoth(kept, plain, bytes, reports);
+    EXPECT_EQ(ledgerState(kept), ledgerState(plain));
+    EXPECT_EQ(kept.SaveToString().bytes(), bytes);
+}
+
+TEST_F(ProgressTest, AKeptLongListShowsItsLoadingProgressWhenItsItemsAreMade) {
+    const QByteArray bytes = savedPeople(1001);
+    bar.events.clear();
+    TKeptList people(true, TItemClass::Of<TPerson>());
+    ASSERT_TRUE(people.LoadFromString(AnsiString::fromBytes(bytes)));
+    EXPECT_EQ(people.Count(), 1001);
+    EXPECT_TRUE(bar.events.isEmpty());
+    people.Items(0);
+    EXPECT_TRUE(bar.events.contains(QStringLiteral("Daten laden...")));
+    EXPECT_TRUE(bar.events.contains(QStringLiteral("range 1 1001")));
+    EXPECT_EQ(bar.positions().size(), 8);
 }
