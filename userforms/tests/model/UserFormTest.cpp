@@ -27,8 +27,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -663,3 +666,201 @@ TEST_F(UserForms, FrameTellsTheClassOfAFormsMember) {
 }
 
 } // namespace
+
+// ---- grids and histories read from memory ---------------------------------------------------------------
+
+namespace {
+
+// A form with a grid of random rows and cells and random histories, as forms hold them.
+void fillRandomGridAndHistories(TUserForm& Form, std::mt19937& Random) {
+    const auto below = [&](int n) { return int(Random() % unsigned(n)); };
+    static const char16_t* const texts[] = {u"", u"12", u"-3,5", u"Müller", u"01.02.2024", u"ja", u"1.000,25", u"x"};
+    const auto text = [&] { return QString::fromUtf16(texts[below(8)]); };
+    TUserControl* panel = addUserFormControl(*Form.UserControls(), otPanel, "Panel1");
+    auto* grid = static_cast<TUserTVObj*>(addUserFormControl(*panel->ChildUserControls(), otTV, "Grid1")->O());
+    for (int column = below(4); column > 0; --column)
+        grid->UserColumnFields()->AddWithDefaults();
+    for (int r = below(25); r > 0; --r) {
+        TUserRow* row = grid->UserRows()->Add();
+        row->SetChecked(below(2) == 1);
+        row->SetBackColor(below(3));
+        row->SetForeignKey(text());
+        for (int c = below(6); c > 0; --c) {
+            TUserCell* cell = row->UserCells()->Add();
+            cell->SetItem(text());
+            cell->SetCellType(TUserColumnFieldType(below(int(uftBitmap) + 1)));
+            if (below(3) == 0)
+                cell->SetFormel(QStringLiteral("cell(0,%1)+1").arg(below(5)));
+            cell->SetColor(below(3));
+            cell->SetFontStyle(vcl::TFontStyles::fromInt(below(16)));
+            cell->SetBorderLines(TBorderLines::fromInt(below(16)));
+            cell->SetReadOnly(below(2) == 1);
+        }
+    }
+    for (int h = below(4); h > 0; --h) {
+        THistoryValueControl* history = Form.FormHistories()->HistoryValueControls()->Add();
+        history->SetControlName(AnsiString(QStringLiteral("Edit%1").arg(h)));
+        for (int v = below(7); v > 0; --v) {
+            THistoryValue* value = history->HistoryValues()->Add();
+            value->SetControlValue(AnsiString(text()));
+            value->SetTimeStamp(45000 + below(1000) / 8.0);
+            value->SetInstitutionsID(below(2) ? "PRAXIS1" : "PRAXIS2");
+            value->SetUserID("U1");
+            value->SetReason(AnsiString(text()));
+            value->SetHistoryValueChangeMode(THistoryValue::THistoryValueChangeMode(below(2)));
+        }
+    }
+}
+
+TUserTVObj* formGrid(const TUserForm& Form) {
+    return static_cast<TUserTVObj*>(Form.UserControls()->FullIndexOfName(QStringLiteral("Grid1"))->O());
+}
+
+// What scripts, the grid and the history lists read of a loaded form, without saving it.
+std::string gridAndHistoryState(const TUserForm& Form) {
+    QStringList state{QStringLiteral("changed %1").arg(Form.Changed())};
+    if (Form.UserControls()->FullIndexOfName(QStringLiteral("Grid1"))) {
+        const TUserTVObj* grid = formGrid(Form);
+        const TUserRows* rows = grid->UserRows();
+        state << QStringLiteral("rows %1 changed %2 order %3 sum %4 text %5")
+                     .arg(rows->Count())
+                     .arg(rows->Changed)
+                     .arg(rows->OrderVersion())
+                     .arg(grid->GetCellSum(0, 0, 9, rows->Count()), 0, 'g', 17)
+                     .arg(grid->IndexOfText(1, QStringLiteral("müller")));
+        for (int r = 0; r < rows->Count(); ++r) {
+            const TUserRow* row = rows->GetItem(r);
+            QString line = QStringLiteral("%1 %2 %3 %4 %5 %6 |")
+                               .arg(row->Index())
+                               .arg(row->Checked())
+                               .arg(row->BackColor())
+                               .arg(row->ForeignKey())
+                               .arg(row->Changed())
+                               .arg(row->FontBold());
+            for (int c = 0; c < row->UserCells()->Count(); ++c) {
+                const TUserCell* cell = row->UserCells()->GetItem(c);
+                line += row->UserCells()->CopyCellToClipBoard(c) +
+                        QStringLiteral("%1 %2 %3 %4;")
+                            .arg(cell->ReadOnly())
+                            .arg(cell->BorderLines().toInt())
+                            .arg(cell->Changed())
+                            .arg(cell->SumValue(), 0, 'g', 17);
+            }
+            state << line;
+        }
+    }
+    const THistoryValueControls* histories = Form.FormHistories()->HistoryValueControls();
+    for (int h = 0; h < histories->Count(); ++h) {
+        const THistoryValues* values = histories->GetItem(h)->HistoryValues();
+        QString line = QStringLiteral("%1 %2 %3 %4 |")
+                           .arg(histories->GetItem(h)->ControlName().toQString())
+                           .arg(values->Count())
+                           .arg(values->Changed)
+                           .arg(values->IndexOfInstitutionsID("praxis2"));
+        for (int v = 0; v < values->Count(); ++v) {
+            const THistoryValue* value = values->GetItem(v);
+            line += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8;")
+                        .arg(value->ControlValue().toQString())
+                        .arg(value->TimeStamp(), 0, 'g', 17)
+                        .arg(value->InstitutionsID().toQString(), value->UserID().toQString(),
+                             value->Reason().toQString())
+                        .arg(int(value->HistoryValueChangeMode()))
+                        .arg(value->GUID().toQString())
+                        .arg(value->Changed());
+        }
+        state << line;
+    }
+    return state.join(u'\n').toStdString();
+}
+
+// The form's load from a file, which reads every item at once, beside the load from memory.
+QStringList loadUserFormFrom(TUserForm& Form, const QByteArray& Bytes, bool FromFile, TReportRecorder& Reports) {
+    Reports.Clear();
+    QStringList seen;
+    try {
+        if (FromFile) {
+            QTemporaryFile file;
+            EXPECT_TRUE(file.open());
+            file.write(Bytes);
+            file.seek(0);
+            Form.LoadFromStream(file);
+        } else {
+            loadUserFormBytes(Form, Bytes);
+        }
+        seen << QStringLiteral("loaded");
+    } catch (const EStreamReadError& e) {
+        seen << e.Message();
+    }
+    for (const auto& report : Reports.Reports())
+        seen << report.Text;
+    return seen;
+}
+
+} // namespace
+
+// A grid's rows and a form's history values read from memory are made only when first used. Through
+// every use they must be what reading them at once gives: the same values, sums, look-ups, change
+// marks, errors and stored bytes, for whole and for damaged forms.
+TEST_F(UserForms, GridRowsAndHistoryValuesReadFromMemoryActAsReadAtOnce) {
+    std::mt19937 random(2041);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    TReportRecorder reports;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray bytes;
+        {
+            TUserForm source;
+            fillRandomGridAndHistories(source, random);
+            bytes = userFormBytes(source);
+        }
+        if (below(3) == 0) {
+            // One byte changed where the grid and the histories lie (the form's tail).
+            const int at = int(bytes.size()) - 1 - below(int(bytes.size()) / 2);
+            bytes[at] = char(below(2) ? 0xFF : below(256));
+        }
+        TUserForm memory;
+        TUserForm file;
+        ASSERT_EQ(loadUserFormFrom(memory, bytes, false, reports), loadUserFormFrom(file, bytes, true, reports));
+        if (!file.UserControls()->FullIndexOfName(QStringLiteral("Grid1")))
+            continue;
+        TUserRows* memoryRows = formGrid(memory)->UserRows();
+        TUserRows* fileRows = formGrid(file)->UserRows();
+        switch (below(5)) {
+        case 0:
+            EXPECT_EQ(userFormBytes(memory), userFormBytes(file));
+            break;
+        case 1:
+            if (fileRows->Count() > 0) {
+                const int at = below(fileRows->Count());
+                memoryRows->Delete(at);
+                fileRows->Delete(at);
+            }
+            break;
+        case 2:
+            memoryRows->Add()->UserCells()->Add()->SetItem(QStringLiteral("7"));
+            fileRows->Add()->UserCells()->Add()->SetItem(QStringLiteral("7"));
+            break;
+        case 3: {
+            TUserForm memoryCopy;
+            TUserForm fileCopy;
+            memoryCopy.Assign(&memory);
+            fileCopy.Assign(&file);
+            EXPECT_EQ(gridAndHistoryState(memoryCopy), gridAndHistoryState(fileCopy));
+            break;
+        }
+        default:
+            if (file.FormHistories()->HistoryValueControls()->Count() > 0) {
+                // A new value draws new identifiers: both get the same.
+                for (TUserForm* form : {&memory, &file}) {
+                    THistoryValue* value =
+                        form->FormHistories()->HistoryValueControls()->GetItem(0)->HistoryValues()->Add();
+                    value->SetGUID("G");
+                    value->SetID("I");
+                }
+            }
+            break;
+        }
+        EXPECT_EQ(gridAndHistoryState(memory), gridAndHistoryState(file));
+        EXPECT_EQ(userFormBytes(memory), userFormBytes(file));
+    }
+}
