@@ -196,6 +196,25 @@ void BM_LargeUserFormSaveAndLoad(benchmark::State& State) {
     const auto milliseconds = [&](Clock::duration Duration) {
         return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
     };
+    // Outside the timed work: a loaded form's grid rows and history values are made when first
+    // used (shown, asked for by a script); what that costs once.
+    double firstUse = 0;
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        (void)form.SaveToStream(buffer);
+        buffer.seek(0);
+        TUserForm loaded;
+        loaded.LoadFromStream(buffer);
+        const Clock::time_point start = Clock::now();
+        auto* grid = static_cast<TUserTVObj*>(
+            loaded.UserControls()->Items(0)->ChildUserControls()->Items(0)->O());
+        benchmark::DoNotOptimize(grid->UserRows()->Items(0));
+        const THistoryValueControls* histories = loaded.FormHistories()->HistoryValueControls();
+        for (int i = 0; i < histories->Count(); ++i)
+            benchmark::DoNotOptimize(histories->GetItem(i)->HistoryValues()->Items(0));
+        firstUse = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     State.counters["stream_MB"] = double(size) / (1 << 20);
@@ -204,6 +223,7 @@ void BM_LargeUserFormSaveAndLoad(benchmark::State& State) {
     State.counters["save_ms"] = milliseconds(saving);
     State.counters["load_ms"] = milliseconds(loading);
     State.counters["free_ms"] = milliseconds(ours - saving - loading);
+    State.counters["first_use_ms"] = firstUse;
     State.counters["qdatastream_ms"] = milliseconds(peer);
     State.counters["ratio"] = milliseconds(ours) / milliseconds(peer);
     State.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024;
