@@ -31,6 +31,14 @@ private:
     double FAmount = 0;
 };
 
+// The same list keeping the item blocks it reads until it is used.
+class TFuzzKeptList : public TIDCollection {
+    Q_OBJECT
+
+public:
+    TFuzzKeptList() : TIDCollection(TItemClass::Of<TFuzzItem>()) { DeferItemsOnLoad = true; }
+};
+
 bool anyReadOnly(const TIDCollection& list) {
     for (int i = 0; i < list.Count(); ++i) {
         const auto* item = static_cast<const TFuzzItem*>(list.Items(i));
@@ -44,6 +52,21 @@ bool anyReadOnly(const TIDCollection& list) {
     return false;
 }
 
+// Items alike but for identifiers (new items and items stored without them draw fresh ones).
+bool sameItems(const TIDCollection& a, const TIDCollection& b) {
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i) {
+        const auto* x = static_cast<const TFuzzItem*>(a.Items(i));
+        const auto* y = static_cast<const TFuzzItem*>(b.Items(i));
+        if (x->IsReadOnly() != y->IsReadOnly() || x->IntegerA() != y->IntegerA() ||
+            x->Version() != y->Version() || x->property("Title") != y->property("Title") ||
+            x->property("Amount") != y->property("Amount") || x->Children()->Count() != y->Children()->Count())
+            return false;
+    }
+    return true;
+}
+
 } // namespace korvanta::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,13 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TIDCollection list(TItemClass::Of<fuzz::TFuzzItem>());
     TIDCollectionItem* kept = list.Add();
-    if (!list.LoadFromString(AnsiString::fromBytes(bytes))) {
+    const bool loaded = list.LoadFromString(AnsiString::fromBytes(bytes));
+    if (!loaded) {
         if (list.Count() != 1 || list.Items(0) != kept)
             __builtin_trap();
     } else if (!fuzz::anyReadOnly(list) && list.SaveToString().isEmpty()) {
         // What loaded in full must save again.
         __builtin_trap();
     }
+
+    // Kept blocks load as reading at once does: the same outcome, items and bytes.
+    fuzz::TFuzzKeptList keptList;
+    keptList.Add();
+    if (keptList.LoadFromString(AnsiString::fromBytes(bytes)) != loaded || !fuzz::sameItems(keptList, list) ||
+        fuzz::anyReadOnly(keptList) != fuzz::anyReadOnly(list))
+        __builtin_trap();
 
     try {
         (void)DecryptStringDES(AnsiString::fromBytes(bytes), "Schluessel");
