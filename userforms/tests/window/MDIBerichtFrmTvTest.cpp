@@ -24,6 +24,7 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -166,6 +167,24 @@ TEST_F(MDIBerichtFrmTvTest, ATypedTextIsStoredByTheCellTypeInTheRowOfTheNode) {
     window->TvNewText(tv, node(2), 0, QStringLiteral("Bertha"));
     EXPECT_EQ(item(2, 0), QStringLiteral("Bertha!"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// A form read back from its stored bytes keeps its grid rows unread until the window shows them.
+TEST_F(MDIBerichtFrmTvTest, AGridReadBackFromItsStoredFormShowsItsRowsWhenOpened) {
+    QBuffer saved;
+    saved.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(userForm.SaveToStream(saved));
+    saved.seek(0);
+    ASSERT_TRUE(userForm.LoadFromStream(saved));
+    holder = static_cast<TUserTVObj*>(userForm.UserControls()->FullIndexOfName(QStringLiteral("Tv1"))->O());
+    open();
+    for (int r = 0; r < 3; ++r) {
+        const QString names[] = {QStringLiteral("Cäsar"), QStringLiteral("Anton"), QStringLiteral("Berta")};
+        EXPECT_EQ(shown(node(r), 0), names[r]);
+        EXPECT_EQ(item(r, 4), holder->UserRows()->GetItem(r)->UserCells()->GetItem(4)->Item());
+    }
+    EXPECT_EQ(shown(node(1), 1), QStringLiteral("1"));
+    EXPECT_EQ(holder->GetCellSum(1, 0, 1, 2), 6);
 }
 
 TEST_F(MDIBerichtFrmTvTest, CellsShowAndCompareByTheirType) {
