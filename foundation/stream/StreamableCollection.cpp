@@ -99,6 +99,8 @@ struct TBlockSkimSlot {
 };
 struct TBlockSkimLayout {
     std::vector<TBlockSkimSlot> Slots;
+    // The layouts of its nested objects (nested lists' items have their own).
+    std::vector<std::unique_ptr<TBlockSkimLayout>> Nested;
 };
 
 // Null where a property's reading could fail or depend on more than its bytes: a setter that may
@@ -161,14 +163,10 @@ std::unique_ptr<TBlockSkimLayout> buildBlockSkimLayout(const QObject* prototype)
                 slot.Nested = itemBlockSkimLayout(collection->ItemClass());
             } else if (qobject_cast<const TStreamableClass*>(held)) {
                 slot.Kind = TBlockSkimSlot::Block;
-                // Kept with the item's layout: a nested object's layout is its owner's.
-                static std::mutex mutex;
-                static std::vector<std::unique_ptr<TBlockSkimLayout>> nestedLayouts;
                 std::unique_ptr<TBlockSkimLayout> nested = buildBlockSkimLayout(held);
-                std::lock_guard lock(mutex);
                 slot.Nested = nested.get();
                 if (nested)
-                    nestedLayouts.push_back(std::move(nested));
+                    layout->Nested.push_back(std::move(nested));
             } else {
                 return nullptr;
             }
@@ -498,7 +496,7 @@ bool TStreamableCollection::loadDeferred(QIODevice& F) {
             return false;
     QByteArray blocks(data.constData() + first, pos - first);
     const TBlockSkimView patch{blocks.constData(), first, pos, blocks.data()};
-    for (qint64 at = first; at < pos;)
+    for (qint64 at = first, i = 0; i < count; ++i)
         skimBlock(*layout, patch, at);
     if (!buffer->seek(pos))
         return false;

@@ -199,7 +199,8 @@ protected:
     // as bytes, and the items are read from them, as the load would have read them, when the list
     // is first used (any access but Count). Blocks the check cannot vouch for (damage, data of a
     // newer program, kinds it does not know) are read at once as before. Only for item classes
-    // whose nested objects are made by their constructor and read in the common block form.
+    // that can be made outside a list and whose nested objects are made by their constructor and
+    // read in the common block form.
     bool DeferItemsOnLoad = false;
     void MakeDeferredItems() override;
     void DropDeferredItems() override;
