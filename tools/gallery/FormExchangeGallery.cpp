@@ -113,6 +113,8 @@ std::unique_ptr<QWidget> galleryDataTypeDialogs() {
     theme->Show();
     theme->SetLeft(dataType->Left() + dataType->Width() + 18);
     theme->SetTop(host->Top() + 8);
+    // The picture holds both dialogs whole, at whatever size the running font gave them.
+    host->SetClientWidth(std::max(host->ClientWidth(), theme->Left() + theme->Width() + 8 - host->Left()));
     return host;
 }
 

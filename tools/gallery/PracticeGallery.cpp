@@ -525,7 +525,8 @@ std::unique_ptr<QWidget> galleryCatalogues() {
     fee->TimerFillTv->OnTimer()(fee->TimerFillTv);
     auto* diagnose = new TfrmDiagnoseKatalog(fee.get(), diagnosen, folder.filePath(QStringLiteral("D.Bin")));
     diagnose->Show();
-    diagnose->SetBounds(fee->Left() + 560, fee->Top() + 250, 540, 330);
+    // Above the fee window's bottom bar, whose buttons stay in the picture.
+    diagnose->SetBounds(fee->Left() + 560, fee->Top() + 180, 540, 330);
     diagnose->TimerFillTv->OnTimer()(diagnose->TimerFillTv);
     return fee;
 }
