@@ -115,9 +115,13 @@ std::unique_ptr<QWidget> galleryViewerTray() {
 
 // The options dialog on page Page, on the viewer's data tree.
 std::unique_ptr<QWidget> galleryViewerOptions(int Page) {
-    galleryViewerMain(0).reset();
+    // The main window opens the dialog and holds the program's picture lists while it is open, so
+    // it lives, hidden, as long as the dialog.
+    TfrmKorvantaDorqServiceViewerMain* main = galleryViewerMain(0).release();
+    main->Hide();
     ActiveOptionsItem = Page;
     auto dialog = std::make_unique<TfrmOptionenSV>();
+    QObject::connect(dialog.get(), &QObject::destroyed, [main] { delete main; });
     dialog->Show();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
