@@ -92,6 +92,7 @@ void formExchangeGalleryCatalog() {
 // Both dialogs side by side over a plain host: the data type "Puls" with an object id another data
 // type has (marked), and a theme.
 std::unique_ptr<QWidget> galleryDataTypeDialogs() {
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
     formExchangeGalleryCatalog();
@@ -121,6 +122,7 @@ std::unique_ptr<QWidget> galleryDataTypeDialogs() {
 // The catalogue window in edit mode ("Puls" focused: its relation and theme checked, "Wirkstoff"
 // marked, "Letzte Impfung" coloured) and beside it in pick mode with "Körpergewicht" chosen.
 std::unique_ptr<QWidget> galleryDataTypeCatalog() {
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
     formExchangeGalleryCatalog();
