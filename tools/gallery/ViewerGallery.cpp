@@ -86,6 +86,10 @@ std::unique_ptr<QWidget> galleryViewerLines(int Tab) {
         entry->Text = QString::fromUtf8(text);
         window->AddProtocolEntry(std::move(entry));
     }
+    // Active before the service's answer fills the page: the focused edit selects its text when it
+    // gains the focus, which a later answer replaces, so the picture does not hang on which of the
+    // two came first.
+    GalleryShowActive(*window);
     TTransferClientServiceProperties properties;
     properties.SetFileVersion(QStringLiteral("4.2.1"));
     properties.SetFileDateTime(day);
