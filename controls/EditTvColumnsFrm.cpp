@@ -180,7 +180,7 @@ TfrmEditTvColumns::TfrmEditTvColumns(ComponentCore* AOwner) : TForm(AOwner) {
         *j.PanelField =
             PlaceControl<TColorPickPanel>(*this, *GroupBoxZeitsprung, j.Panel, QRect(170, top - 2, 110, 23));
         (*j.PanelField)->SetShowButton(true);
-        (*j.PanelField)->SetColor(0);
+        (*j.PanelField)->SetForeColor(0);
         (*j.CheckField)->OnClick = [this](QObject*) { ZeitsprungChange(); };
         (*j.PanelField)->OnChange = [this](QObject*) { ZeitsprungChange(); };
         top += 30;
@@ -249,7 +249,7 @@ void TfrmEditTvColumns::FormShow() {
         const auto rows = zeitsprungRows();
         for (std::size_t mode = 0; mode < rows.size(); ++mode) {
             rows[mode].Check->SetChecked(modes & (1 << mode));
-            rows[mode].Color->SetColor(Zeitsprung->property(rows[mode].ColorProperty).toInt());
+            rows[mode].Color->SetForeColor(Zeitsprung->property(rows[mode].ColorProperty).toInt());
         }
     }
 }
@@ -352,7 +352,7 @@ void TfrmEditTvColumns::ZeitsprungChange() {
     for (std::size_t mode = 0; mode < rows.size(); ++mode) {
         if (rows[mode].Check->Checked())
             modes |= 1 << mode;
-        Zeitsprung->setProperty(rows[mode].ColorProperty, int(rows[mode].Color->Color()));
+        Zeitsprung->setProperty(rows[mode].ColorProperty, rows[mode].Color->ForeColor());
     }
     Zeitsprung->setProperty("ZeitsprungModes", modes);
     Tv->viewport()->update();

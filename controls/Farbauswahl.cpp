@@ -114,6 +114,9 @@ TfrmFarbauswahl::TfrmFarbauswahl(ComponentCore* AOwner) : TForm(AOwner) {
     MainPanel = PlaceControl<TPanel>(*this, *this, "MainPanel", QRect(0, 0, 674, 440));
     MainPanel->SetBevelOuter(vcl::TBevelCut::bvLowered);
     MainPanel->SetText(QString());
+    // Follows the window, which its bottom bar may widen to hold its buttons.
+    MainPanel->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop,
+                                        vcl::TAnchorKind::akRight, vcl::TAnchorKind::akBottom});
     PanelLeft = PlaceControl<TPanel>(*this, *MainPanel, "PanelLeft", QRect(0, 0, 301, 440));
     PanelLeft->SetAlign(vcl::TAlign::alLeft);
     PanelLeft->SetBevelOuter(vcl::TBevelCut::bvNone);

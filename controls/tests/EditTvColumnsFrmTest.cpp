@@ -4,6 +4,7 @@
 #include "widgets/CustomEdit.h"
 
 #include "ColorPickPanel.h"
+#include "EventHandlerUtils.h"
 #include "FileRegistry.h"
 #include "MySpinEdit.h"
 #include "NamedTree.h"
@@ -194,13 +195,23 @@ TEST_F(EditTvColumnsFrmTest, TheDateChangeGroupShowsAndWritesTheObjectsModesAndC
     EXPECT_TRUE(form->chkTageswechsel->Checked());
     EXPECT_FALSE(form->chkWochenwechsel->Checked());
     EXPECT_TRUE(form->chkMonatswechsel->Checked());
-    EXPECT_EQ(form->ColorPickPanelQuartalswechsel->Color(), 0x123456);
+    // Each panel's swatch shows its colour; the panel itself stays in the window colour.
+    EXPECT_EQ(form->ColorPickPanelQuartalswechsel->ForeColor(), 0x123456);
+    EXPECT_EQ(form->ColorPickPanelQuartalswechsel->Color(), clWindow);
     EXPECT_EQ(int(zeitsprung.ZeitsprungModes()), 0b00101) << "showing writes nothing back";
 
     form->chkJahreswechsel->SetChecked(true);
     EXPECT_EQ(int(zeitsprung.ZeitsprungModes()), 0b10101);
-    form->ColorPickPanelWochenwechsel->SetColor(0x0F0F0F);
-    form->ColorPickPanelWochenwechsel->OnChange(form->ColorPickPanelWochenwechsel);
+    // A colour the user picks through the panel's colour dialog is the one the object takes.
+    int offered = -1;
+    EventHandler().OnExecuteColorDialog = [&](QObject*, int aColor, int& Result, TOnChangeFarbauswahl) {
+        offered = aColor;
+        Result = 0x0F0F0F;
+        return true;
+    };
+    form->ColorPickPanelWochenwechsel->DropDown();
+    EventHandler().OnExecuteColorDialog = nullptr;
+    EXPECT_EQ(offered, 0x00FF00) << "the dialog starts from the object's colour";
     EXPECT_EQ(zeitsprung.WoechentlichColor(), 0x0F0F0F);
     EXPECT_EQ(zeitsprung.JaehrlichColor(), 0x654321);
 }

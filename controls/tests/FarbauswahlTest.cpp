@@ -19,6 +19,7 @@
 #include "widgets/GroupBox.h"
 #include "widgets/Image.h"
 #include "widgets/PageControl.h"
+#include "widgets/Panel.h"
 #include "widgets/TabSheet.h"
 
 #include <QAbstractButton>
@@ -432,4 +433,15 @@ TEST_F(FarbauswahlTest, TheBottomBarChoiceWorksAgainAfterARebuild) {
     EXPECT_NE(form->actCancel->ShowInBottomBar(), shown);
     toggle(form->actCancel);
     EXPECT_EQ(form->actCancel->ShowInBottomBar(), shown) << "the second choice after the rebuild";
+}
+
+TEST_F(FarbauswahlTest, TheColourAreaKeepsBesideItsBottomBarWhenTheWindowWidens) {
+    // The bottom bar widens the window when its buttons need more room; a user may widen it too.
+    auto form = open(0);
+    const auto rightEdge = [](const auto& Control) { return Control.Left() + Control.Width(); };
+    ASSERT_EQ(rightEdge(*form->MainPanel), rightEdge(*form->BottomBar));
+    form->SetClientWidth(form->ClientWidth() + 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rightEdge(*form->MainPanel), rightEdge(*form->BottomBar));
+    EXPECT_EQ(form->MainPanel->Left(), form->BottomBar->Left());
 }

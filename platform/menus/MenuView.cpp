@@ -10,6 +10,8 @@
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -67,6 +69,16 @@ public:
                     return;
                 }
         QProxyStyle::drawControl(Element, Option, Painter, Widget);
+    }
+
+    // Items drawn by their owner fill their whole rectangle, which reaches the menu's edge where
+    // the style draws its frame as part of the background: one pixel is kept for the frame, so the
+    // menu's edge shows over a white window as a system menu's does.
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override {
+        const int result = QProxyStyle::pixelMetric(Metric, Option, Widget);
+        if (Metric == PM_MenuPanelWidth && qobject_cast<const TMenuView*>(Widget))
+            return std::max(result, 1);
+        return result;
     }
 
     QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,

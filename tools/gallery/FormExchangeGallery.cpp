@@ -92,6 +92,7 @@ void formExchangeGalleryCatalog() {
 // Both dialogs side by side over a plain host: the data type "Puls" with an object id another data
 // type has (marked), and a theme.
 std::unique_ptr<QWidget> galleryDataTypeDialogs() {
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
     formExchangeGalleryCatalog();
@@ -113,12 +114,15 @@ std::unique_ptr<QWidget> galleryDataTypeDialogs() {
     theme->Show();
     theme->SetLeft(dataType->Left() + dataType->Width() + 18);
     theme->SetTop(host->Top() + 8);
+    // The picture holds both dialogs whole, at whatever size the running font gave them.
+    host->SetClientWidth(std::max(host->ClientWidth(), theme->Left() + theme->Width() + 8 - host->Left()));
     return host;
 }
 
 // The catalogue window in edit mode ("Puls" focused: its relation and theme checked, "Wirkstoff"
 // marked, "Letzte Impfung" coloured) and beside it in pick mode with "Körpergewicht" chosen.
 std::unique_ptr<QWidget> galleryDataTypeCatalog() {
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
     formExchangeGalleryCatalog();

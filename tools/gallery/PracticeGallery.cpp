@@ -247,6 +247,8 @@ QString galleryAbrechnung() {
 // The statistics window on the billing file, showing one of its four pages.
 std::unique_ptr<QWidget> galleryStatistik(int Page) {
     galleryWords();
+    // The program's pictures, which the windows' actions and buttons carry.
+    userFormsGalleryApplicationImages();
     auto form = std::make_unique<TfrmBDTStatistik>(nullptr, galleryAbrechnung());
     form->Show();
     form->TimerLoad->OnTimer()(form->TimerLoad);
@@ -258,6 +260,8 @@ std::unique_ptr<QWidget> galleryStatistik(int Page) {
 // its first patient record expanded and the edit dialog open on that record's surname.
 std::unique_ptr<QWidget> galleryViewer() {
     galleryWords();
+    // The program's pictures, which the windows' actions and buttons carry.
+    userFormsGalleryApplicationImages();
     const QString name = galleryFile("praxis.bdt", galleryXdt({"8000 0020",
                                                                "9105 001",
                                                                "9103 01042024",
@@ -344,6 +348,8 @@ TBDT_Patient& galleryPatient() {
 
 template <class TListe> std::unique_ptr<QWidget> galleryListe(void (*Fill)(TListe&, TBDT_Patient&)) {
     galleryWords();
+    // The program's pictures, which the windows' actions and buttons carry.
+    userFormsGalleryApplicationImages();
     auto form = std::make_unique<TListe>();
     form->PatientenDisplayString = galleryPatient().DisplayString().toQString();
     Fill(*form, galleryPatient());
@@ -525,7 +531,8 @@ std::unique_ptr<QWidget> galleryCatalogues() {
     fee->TimerFillTv->OnTimer()(fee->TimerFillTv);
     auto* diagnose = new TfrmDiagnoseKatalog(fee.get(), diagnosen, folder.filePath(QStringLiteral("D.Bin")));
     diagnose->Show();
-    diagnose->SetBounds(fee->Left() + 560, fee->Top() + 250, 540, 330);
+    // Above the fee window's bottom bar, whose buttons stay in the picture.
+    diagnose->SetBounds(fee->Left() + 560, fee->Top() + 180, 540, 330);
     diagnose->TimerFillTv->OnTimer()(diagnose->TimerFillTv);
     return fee;
 }

@@ -5,6 +5,7 @@
 #include "DropDownEdit.h"
 #include "EditTvColumnsFrm.h"
 #include "Farbauswahl.h"
+#include "ProgramImageList.h"
 #include "SearchBarClas.h"
 #include "SetBackgroundPicture.h"
 #include "TVExport.h"
@@ -101,6 +102,8 @@ void GalleryShowMenu(QWidget& Scene, TPopupMenu& Menu, QPoint At) {
 // patient as sub-sort columns (three glyphs), one saved sort set, and the column menu opened over
 // the header.
 std::unique_ptr<QWidget> GalleryTreeJobs() {
+    // The program's pictures, which its actions, buttons and menus carry.
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     auto scene = std::make_unique<QWidget>();
     scene->resize(620, 360);
@@ -174,6 +177,8 @@ TVirtualStringTree* GalleryVisitsTree(QWidget& Owner) {
 
 // The export dialog on Page with its stored defaults, as it opens for a list of visits.
 std::unique_ptr<QWidget> GalleryTvExport(int Page) {
+    // The program's pictures, which its actions, buttons and menus carry.
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
     auto form = std::make_unique<TfrmTVExport>();
@@ -194,6 +199,8 @@ std::unique_ptr<QWidget> GalleryTvExport(int Page) {
 
 // The view dialog of the visits tree on Page; the rows page with its date-change lines object.
 std::unique_ptr<QWidget> GalleryTvAnsicht(int Page) {
+    // The program's pictures, which its actions, buttons and menus carry.
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
     auto form = std::make_unique<TfrmEditTvColumns>();
@@ -213,6 +220,8 @@ std::unique_ptr<QWidget> GalleryTvAnsicht(int Page) {
 
 // The colour dialog for red with a second group; the first group's list holds two dropped colours.
 std::unique_ptr<QWidget> GalleryFarbauswahl() {
+    // The program's pictures, which its actions, buttons and menus carry.
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
     auto form = std::make_unique<TfrmFarbauswahl>();
@@ -287,6 +296,8 @@ std::unique_ptr<QWidget> GalleryZeitsprung() {
 // The search bar docked under a tree after searching "brief" downwards: the hit focused.
 std::unique_ptr<QWidget> GallerySearchBar() {
     auto form = std::make_unique<TForm>();
+    // The program's pictures, which its actions, buttons and menus carry.
+    userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     form->SetText(QStringLiteral("searchbar"));
     form->SetClientWidth(640);
@@ -300,6 +311,8 @@ std::unique_ptr<QWidget> GallerySearchBar() {
     auto* search = new TSearchOptions(form.get(), form.get(), true, false, AnsiString());
     search->setParent(form.get());
     search->CreateSearchPanel(form.get(), form.get(), nullptr);
+    // Its windows hand the bar the program's pictures.
+    search->Images = ImageList16x16();
     search->DesignBottomCoolBar();
     search->SetSearchDirection(TSearchOptions::dDescending);
     form->Show();

@@ -160,7 +160,7 @@ void userFormsGalleryTree(TForm& Form) {
         CellText = Column == 0 ? row->Name : Column == 1 ? row->Kind : Column == 2 ? row->Value : QString();
     };
     const UserFormsGalleryRow rows[] = {
-        {QStringLiteral("Summe"), QStringLiteral("Edit"), QStringLiteral("1.234,50")},
+        {QStringLiteral("Summe"), QStringLiteral("Eingabefeld"), QStringLiteral("1.234,50")},
         {QStringLiteral("Datum1"), QStringLiteral("Datum"), QStringLiteral("17.12.2026")},
         {QStringLiteral("Befund"), QStringLiteral("Mehrzeiliger Text"), QStringLiteral("o. B.")},
         {QStringLiteral("Auswahl"), QStringLiteral("Auswahlfeld"), QStringLiteral("Kasse")},

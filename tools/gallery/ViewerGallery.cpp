@@ -86,6 +86,10 @@ std::unique_ptr<QWidget> galleryViewerLines(int Tab) {
         entry->Text = QString::fromUtf8(text);
         window->AddProtocolEntry(std::move(entry));
     }
+    // Active before the service's answer fills the page: the focused edit selects its text when it
+    // gains the focus, which a later answer replaces, so the picture does not hang on which of the
+    // two came first.
+    GalleryShowActive(*window);
     TTransferClientServiceProperties properties;
     properties.SetFileVersion(QStringLiteral("4.2.1"));
     properties.SetFileDateTime(day);
@@ -115,9 +119,13 @@ std::unique_ptr<QWidget> galleryViewerTray() {
 
 // The options dialog on page Page, on the viewer's data tree.
 std::unique_ptr<QWidget> galleryViewerOptions(int Page) {
-    galleryViewerMain(0).reset();
+    // The main window opens the dialog and holds the program's picture lists while it is open, so
+    // it lives, hidden, as long as the dialog.
+    TfrmKorvantaDorqServiceViewerMain* main = galleryViewerMain(0).release();
+    main->Hide();
     ActiveOptionsItem = Page;
     auto dialog = std::make_unique<TfrmOptionenSV>();
+    QObject::connect(dialog.get(), &QObject::destroyed, [main] { delete main; });
     dialog->Show();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

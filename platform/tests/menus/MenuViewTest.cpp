@@ -156,6 +156,10 @@ TEST_F(MenuViewTest, OwnerDrawnItemsArePaintedAndMeasuredByTheirHandlers) {
     const QImage image = view->grab().toImage();
     EXPECT_EQ(image.pixelColor(drawnRect.center()), QColor(Qt::green));
     EXPECT_NE(image.pixelColor(plainRect.center()), QColor(Qt::green));
+    // The menu's frame stays around what the owner paints: its edge shows over a window of the
+    // item's colour.
+    EXPECT_NE(image.pixelColor(0, drawnRect.center().y()), QColor(Qt::green));
+    EXPECT_NE(image.pixelColor(image.width() - 1, drawnRect.center().y()), QColor(Qt::green));
     ASSERT_FALSE(states.isEmpty());
     EXPECT_TRUE(states.last().testFlag(TOwnerDrawStateFlag::odSelected));
     EXPECT_TRUE(states.last().testFlag(TOwnerDrawStateFlag::odChecked));
