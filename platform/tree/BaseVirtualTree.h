@@ -386,6 +386,8 @@ public:
     void FitColumnsToTexts();
     // The width a column needs for its caption and the texts of its first Rows rows.
     int ColumnTextWidth(TColumnIndex Column, int Rows);
+    // The width the pictures of a column's first Rows rows need to show whole (0: none).
+    int ColumnPictureWidth(TColumnIndex Column, int Rows);
     // FitColumnsToTexts once, when the list first shows rows; a column the user resizes before
     // that keeps the user's width.
     void SetFitColumnsOnFirstFill(bool Value);

@@ -264,11 +264,29 @@ int TBaseVirtualTree::ColumnTextWidth(TColumnIndex Column, int Rows) {
         PlaceContent(layout, node, Column);
         TCellAppearance cell;
         GetCellAppearance(node, Column, cell);
-        if (cell.Text.isEmpty())
+        // A cell with a picture and no text (a state column) needs its picture whole.
+        if (cell.Text.isEmpty()) {
+            if (!layout.Image.isEmpty())
+                widest = std::max(widest, layout.Image.right() + 1 + m_TextMargin + 2);
             continue;
+        }
         // The text's right margin, the grid line and a pixel that rounding may take.
         const int text = QFontMetrics(ToQFont(cell.Font)).horizontalAdvance(cell.Text);
         widest = std::max(widest, layout.Text.left() + text + m_TextMargin + 2);
+    }
+    return widest;
+}
+
+int TBaseVirtualTree::ColumnPictureWidth(TColumnIndex Column, int Rows) {
+    int widest = 0;
+    const TVTNodeStore& store = Settled();
+    for (PVirtualNode node = store.GetFirst(); node && Rows > 0; node = store.GetNext(node), --Rows) {
+        if (!store.IsVisible(node))
+            continue;
+        TCellLayout layout = CellLayout(node, Column, QRect(0, 0, 1 << 20, store.NodeHeight(node)));
+        PlaceContent(layout, node, Column);
+        if (!layout.Image.isEmpty())
+            widest = std::max(widest, layout.Image.right() + 1 + m_TextMargin + 2);
     }
     return widest;
 }
@@ -297,7 +315,9 @@ void TBaseVirtualTree::FitColumnsToTexts() {
         // What the texts need, not the designed minimum: room a column has beyond its texts goes
         // where texts are cut (the minimum gives way at the end).
         need[i] = std::min(ColumnTextWidth(shown[i], measuredRows), column.MaxWidth());
-        least[i] = std::min(m_Header->m_View->CaptionWidth(shown[i]), need[i]);
+        // A picture cut in half says nothing: a column keeps its pictures whole.
+        least[i] = std::max(std::min(m_Header->m_View->CaptionWidth(shown[i]), need[i]),
+                            std::min(ColumnPictureWidth(shown[i], measuredRows), width[i]));
         total += width[i];
         if (shown[i] == main)
             mainAt = i;
