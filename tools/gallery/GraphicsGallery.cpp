@@ -355,8 +355,8 @@ std::unique_ptr<QWidget> GalleryChartOwnPlaces() {
         auto* chart = GalleryPlace<TChart>(*form, *form, {10 + (i % 2) * 390, 10 + (i / 2) * 280, 380, 270});
         chart->SetColor(clWhite);
         chart->SetView3D(i >= 2);
-        chart->Title()->SetText({selfStack ? QStringLiteral("Jede Reihe ein Stapel (mbSelfStack)")
-                                           : QStringLiteral("Alle nebeneinander (mbSideAll)")});
+        chart->Title()->SetText({selfStack ? QStringLiteral("Jede Reihe ein Stapel")
+                                           : QStringLiteral("Alle nebeneinander")});
         chart->Legend()->SetVisible(false);
         for (const auto& practice : practices) {
             auto* bars = new TBarSeries(form.get());
