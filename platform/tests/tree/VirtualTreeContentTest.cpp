@@ -192,9 +192,10 @@ TEST(VirtualTreeFitColumns, AColumnOfPicturesKeepsThemWhole) {
         };
         named.Add(nullptr, QString());
         named.Settle();
-        const int picture = t.ColumnPictureWidth(1, 10);
+        int picture = 0;
+        const int need = t.ColumnTextWidth(1, 10, &picture);
         ASSERT_GT(picture, 16);
-        EXPECT_GE(t.ColumnTextWidth(1, 10), picture) << "a picture is what the column needs";
+        EXPECT_GE(need, picture) << "a picture is what the column needs";
 
         t.FitColumnsToTexts();
         named.Settle();
