@@ -1,7 +1,7 @@
+#include "BlankPictures.h"
 #include "NamedTree.h"
 #include "TestHelpers.h"
 #include "drawing/Canvas.h"
-#include "drawing/CustomImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -143,19 +143,6 @@ TEST(VirtualTreeFitColumns, WithRoomForEveryTextNoColumnCutsOneOrScrolls) {
     }
 }
 
-namespace {
-
-// Sixteen-pixel pictures that draw nothing: only their room counts here.
-class FitColumnsPictures : public TCustomImageList {
-public:
-    int Count() const override { return 1; }
-    int Width() const override { return 16; }
-    int Height() const override { return 16; }
-    void Draw(TCanvas&, int, int, int, bool) const override {}
-};
-
-} // namespace
-
 // A state column shows a picture and no text (a caption of one letter): when the main column takes
 // room from the others, that column keeps its picture whole, even with no room for every text.
 TEST(VirtualTreeFitColumns, AColumnOfPicturesKeepsThemWhole) {
@@ -172,7 +159,7 @@ TEST(VirtualTreeFitColumns, AColumnOfPicturesKeepsThemWhole) {
         SCOPED_TRACE(row.Name);
         TNamedTree named(3, QSize(row.Room, 200));
         TVirtualStringTree& t = *named.Tree;
-        FitColumnsPictures pictures;
+        TBlankPictures pictures;
         t.SetImages(&pictures);
         t.Header()->SetOptions(t.Header()->Options() | vt::TVTHeaderOption::hoVisible);
         TVirtualTreeColumns& columns = *t.Header()->Columns();
