@@ -274,6 +274,13 @@ bool TCustomForm::event(QEvent* Event) {
     }
     if ((type == QEvent::Move || type == QEvent::Resize) && isWindow() &&
         WindowState() == vcl::TWindowState::wsNormal && !m_ApplyingBounds) {
+        // Moved by the program with Qt's call (a picker dropping down under its cell): the place
+        // asked for is that one, so framing the window does not put it back where it was sized.
+        if (type == QEvent::Move && !Event->spontaneous() && m_UnframedBounds.isValid() &&
+            geometry().topLeft() != m_UnframedInside) {
+            m_UnframedBounds.moveTopLeft(pos());
+            m_UnframedInside = geometry().topLeft();
+        }
         takeFrame();
         // Sized by someone else before it was framed (the window manager keeping it on the screen,
         // Qt keeping its minimum): the bounds asked for no longer hold.
@@ -534,6 +541,7 @@ void TCustomForm::ApplyBounds(const QRect& Bounds) {
         }
         m_FrameMargins = margins;
         m_UnframedBounds = known ? QRect() : Bounds;
+        m_UnframedInside = inside.topLeft();
         if (m_UnframedBounds.isValid() && isVisible())
             watchForFrame();
         if (WindowState() == vcl::TWindowState::wsNormal)

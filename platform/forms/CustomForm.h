@@ -198,6 +198,8 @@ private:
     // Bounds given while the frame around the window was not the window manager's yet: the inside
     // was sized with the frame expected (m_FrameMargins); the window's own frame, once there, holds.
     QRect m_UnframedBounds;
+    // Where those bounds put the inside: an inside found elsewhere was moved by Qt's own call.
+    QPoint m_UnframedInside;
     QMargins m_FrameMargins;
     bool m_FrameLearnt = false;
     QTimer* m_FrameWatch = nullptr;

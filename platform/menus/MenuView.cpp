@@ -154,8 +154,24 @@ QAction* menuViewEntry(TMenuItem& Item, QWidget& Host) {
 
 } // namespace
 
+namespace {
+
+// Whether the menu of Parent folds lines in a row and those at its ends into none or one, as the
+// item or, up its parents, its menu says.
+bool menuViewReducesLines(const TMenuItem& Parent) {
+    for (const TMenuItem* item = &Parent; item; item = item->Parent())
+        if (item->AutoLineReduction() != vcl::TMenuItemAutoFlag::maParent)
+            return item->AutoLineReduction() == vcl::TMenuItemAutoFlag::maAutomatic;
+    const TMenu* menu = Parent.GetParentMenu();
+    return !menu || menu->AutoLineReduction() == vcl::TMenuItemAutoFlag::maAutomatic;
+}
+
+} // namespace
+
 TMenuView::TMenuView(TMenuItem& Parent, QWidget* ParentWidget) : QMenu(ParentWidget) {
     setStyle(menuViewStyle());
+    // Menus put together from parts (the extras with their own lines) would show two in a row.
+    setSeparatorsCollapsible(menuViewReducesLines(Parent));
     for (int i = 0; i < Parent.Count(); ++i) {
         TMenuItem* item = Parent.Items(i);
         if (!item->Visible())
@@ -163,7 +179,11 @@ TMenuView::TMenuView(TMenuItem& Parent, QWidget* ParentWidget) : QMenu(ParentWid
         QAction* action = menuViewEntry(*item, *this);
         if (item->ShortCut() != 0)
             action->setText(item->Caption() + QLatin1Char('\t') + ShortCutToText(item->ShortCut()));
-        action->setSeparator(item->Caption() == QLatin1String("-"));
+        if (item->Caption() == QLatin1String("-")) {
+            // A plain line, which the menu folds with its neighbours (see below).
+            action->setText(QString());
+            action->setSeparator(true);
+        }
         if (!menuViewOwnerDrawn(item)) {
             action->setCheckable(item->Checked() || item->RadioItem());
             action->setChecked(item->Checked());

@@ -384,8 +384,9 @@ public:
     // widths, and what is left goes to the auto-size column. Columns wider than a list that has
     // room for all their texts first give back what they have beyond them.
     void FitColumnsToTexts();
-    // The width a column needs for its caption and the texts of its first Rows rows.
-    int ColumnTextWidth(TColumnIndex Column, int Rows);
+    // The width a column needs for its caption and the texts of its first Rows rows; Pictures, when
+    // given, gets the width their pictures need to show whole (0: none).
+    int ColumnTextWidth(TColumnIndex Column, int Rows, int* Pictures = nullptr);
     // FitColumnsToTexts once, when the list first shows rows; a column the user resizes before
     // that keeps the user's width.
     void SetFitColumnsOnFirstFill(bool Value);

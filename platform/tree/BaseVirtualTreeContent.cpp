@@ -253,8 +253,10 @@ int TBaseVirtualTree::GetMaxColumnWidth(TColumnIndex Column) {
     return widest;
 }
 
-int TBaseVirtualTree::ColumnTextWidth(TColumnIndex Column, int Rows) {
+int TBaseVirtualTree::ColumnTextWidth(TColumnIndex Column, int Rows, int* Pictures) {
     int widest = m_Header->m_View->CaptionWidth(Column);
+    if (Pictures)
+        *Pictures = 0;
     const TVTNodeStore& store = Settled();
     // Collapsed rows too: a user who opens them finds their texts whole.
     for (PVirtualNode node = store.GetFirst(); node && Rows > 0; node = store.GetNext(node), --Rows) {
@@ -262,10 +264,17 @@ int TBaseVirtualTree::ColumnTextWidth(TColumnIndex Column, int Rows) {
             continue;
         TCellLayout layout = CellLayout(node, Column, QRect(0, 0, 1 << 20, store.NodeHeight(node)));
         PlaceContent(layout, node, Column);
+        // A picture with its right margin, the grid line and a pixel that rounding may take.
+        const int picture = layout.Image.isEmpty() ? 0 : layout.Image.right() + 1 + m_TextMargin + 2;
+        if (Pictures)
+            *Pictures = std::max(*Pictures, picture);
         TCellAppearance cell;
         GetCellAppearance(node, Column, cell);
-        if (cell.Text.isEmpty())
+        // A cell with a picture and no text (a state column) needs its picture whole.
+        if (cell.Text.isEmpty()) {
+            widest = std::max(widest, picture);
             continue;
+        }
         // The text's right margin, the grid line and a pixel that rounding may take.
         const int text = QFontMetrics(ToQFont(cell.Font)).horizontalAdvance(cell.Text);
         widest = std::max(widest, layout.Text.left() + text + m_TextMargin + 2);
@@ -296,8 +305,11 @@ void TBaseVirtualTree::FitColumnsToTexts() {
         width[i] = column.Width();
         // What the texts need, not the designed minimum: room a column has beyond its texts goes
         // where texts are cut (the minimum gives way at the end).
-        need[i] = std::min(ColumnTextWidth(shown[i], measuredRows), column.MaxWidth());
-        least[i] = std::min(m_Header->m_View->CaptionWidth(shown[i]), need[i]);
+        int pictures = 0;
+        need[i] = std::min(ColumnTextWidth(shown[i], measuredRows, &pictures), column.MaxWidth());
+        // A picture cut in half says nothing: a column keeps its pictures whole.
+        least[i] = std::max(std::min(m_Header->m_View->CaptionWidth(shown[i]), need[i]),
+                            std::min(pictures, width[i]));
         total += width[i];
         if (shown[i] == main)
             mainAt = i;

@@ -134,9 +134,10 @@ std::unique_ptr<QWidget> GalleryCalendar() {
     return form;
 }
 
-// A grid whose date column has the picker dropped down over its focused cell.
+// A grid whose date column has the picker dropped down over its focused cell. The picker is a
+// window of its own that reaches past the grid's right edge: the scene leaves it the room.
 std::unique_ptr<QWidget> GalleryCellDatePicker() {
-    auto form = controlsGalleryForm(QStringLiteral("celldatepicker"), 420, 320);
+    auto form = controlsGalleryForm(QStringLiteral("celldatepicker"), 520, 320);
     auto* tree = controlsGalleryTree(*form, {8, 8, 404, 304},
                                      {{QStringLiteral("Befund"), 140}, {QStringLiteral("Datum"), 110}});
     const QStringList rows{QStringLiteral("Labor"), QStringLiteral("Röntgen"), QStringLiteral("EKG")};

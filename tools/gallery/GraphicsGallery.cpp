@@ -87,7 +87,7 @@ void GalleryImageViewPicture(TBitmap32& Bitmap) {
     Bitmap.RaiseRectTS(100, 88, 174, 114, 35);
     Bitmap.Font()->SetName(QStringLiteral("Verdana"));
     Bitmap.Font()->SetSize(8);
-    Bitmap.RenderText(108, 94, QStringLiteral("Bitmap32"), 0, Color32(clMaroon));
+    Bitmap.RenderText(108, 94, QStringLiteral("Befund"), 0, Color32(clMaroon));
 }
 
 std::unique_ptr<QWidget> GalleryImageView() {
@@ -108,7 +108,7 @@ std::unique_ptr<QWidget> GalleryImageView() {
                            clBlack32);
     };
     GalleryPlace<TLabel>(*form, *form, {10, 8, 400, 16},
-                         QStringLiteral("TImgView32, Maßstab 2: Verläufe, Pentagramm, gedrehte Kopie"));
+                         QStringLiteral("Bildansicht, Maßstab 2: Verläufe, Pentagramm, gedrehte Kopie"));
     return form;
 }
 
@@ -355,8 +355,8 @@ std::unique_ptr<QWidget> GalleryChartOwnPlaces() {
         auto* chart = GalleryPlace<TChart>(*form, *form, {10 + (i % 2) * 390, 10 + (i / 2) * 280, 380, 270});
         chart->SetColor(clWhite);
         chart->SetView3D(i >= 2);
-        chart->Title()->SetText({selfStack ? QStringLiteral("Jede Reihe ein Stapel (mbSelfStack)")
-                                           : QStringLiteral("Alle nebeneinander (mbSideAll)")});
+        chart->Title()->SetText({selfStack ? QStringLiteral("Jede Reihe ein Stapel")
+                                           : QStringLiteral("Alle nebeneinander")});
         chart->Legend()->SetVisible(false);
         for (const auto& practice : practices) {
             auto* bars = new TBarSeries(form.get());

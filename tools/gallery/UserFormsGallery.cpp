@@ -1180,13 +1180,14 @@ std::unique_ptr<QWidget> GalleryPropertyRows() {
     PropManager().SetProperty(panel, "Cursor", "", -21);
 
     userforms::TPropertyEditorManager& manager = userforms::PropertyEditorManager();
-    manager.ExpandedRoundRect = true;
-    manager.ExpandedConstraints = true;
-    manager.ExpandedPosition = true;
     for (const int page : {0, 1}) {
-        // Shown on its own first: its first show places it and restores its page.
+        // Shown on its own first: its first show places it and restores its page, and reads the
+        // groups' expansion from its settings, so the scene's expanded groups come after it.
         auto* inspector = new userforms::TfrmEigenschaften;
         inspector->Show();
+        manager.ExpandedRoundRect = true;
+        manager.ExpandedConstraints = true;
+        manager.ExpandedPosition = true;
         inspector->setParent(scene.get(), Qt::Widget);
         layout->addWidget(inspector, page == 0 ? 3 : 2);
         inspector->show();

@@ -3,6 +3,7 @@
 #include "designer/PropertyEditorManager.h"
 
 #include "WordLists.h"
+#include "core/Color.h"
 #include "drawing/CustomImageList.h"
 #include "forms/ControlCore.h"
 #include "interpreter/Program.h"
@@ -163,6 +164,21 @@ QStringList PropertyEditorManagerTexts(const QObject* Object, std::initializer_l
     return texts;
 }
 
+// The rounded frame's head: its members as a user reads them, the switch as the yes or no word and
+// the colours as their rows name them (a colour's bare number tells nothing).
+QString PropertyEditorManagerRoundRectHead(const QObject* RoundRect) {
+    QStringList values = PropertyEditorManagerTexts(
+        RoundRect, {"DrawRoundRect", "FrameColor", "FrameSize", "InnerColor", "CornerSize"});
+    values[0] = BoolToJaNein(IsJaText(values.at(0)) ? 1 : 0, false);
+    for (const int colour : {1, 3}) {
+        bool number = false;
+        const int value = values.at(colour).toInt(&number);
+        if (number)
+            values[colour] = ColorToString(TColor(value));
+    }
+    return values.join(QLatin1Char(','));
+}
+
 // A set's members as "True"/"False" for the rows, and as the yes and no words for the head.
 template <class Flags>
 QStringList PropertyEditorManagerMembers(Flags Set, std::initializer_list<typename Flags::enum_type> Members,
@@ -281,7 +297,7 @@ void TPropertyEditorManager::ImplantateContentType(TVirtualStringTree* aTv, QObj
 void TPropertyEditorManager::ImplantateRoundRect(TVirtualStringTree* aTv, QObject* aRoundRect) const {
     QStringList values = PropertyEditorManagerTexts(
         aRoundRect, {"DrawRoundRect", "FrameColor", "FrameSize", "InnerColor", "CornerSize"});
-    const QString head = values.join(QLatin1Char(','));
+    const QString head = PropertyEditorManagerRoundRectHead(aRoundRect);
     values[0] = BooleanText(values.at(0));
     PropertyEditorManagerGroup(
         *this, aTv, QStringLiteral("Runder Rahmen"), QStringLiteral("RoundRect"), prptRoundRect, aRoundRect,
@@ -329,12 +345,8 @@ QString TPropertyEditorManager::GroupValue(TPropertyRecordParentType Type, const
         return PropertyEditorManagerTexts(PropManager().GetClass(UserBaseObj, QStringLiteral("ContentType")),
                                           {"Catalog", "ObjectID", "ObjectName"})
             .join(QLatin1Char(','));
-    case prptRoundRect: {
-        QStringList values = PropertyEditorManagerTexts(
-            Obj, {"DrawRoundRect", "FrameColor", "FrameSize", "InnerColor", "CornerSize"});
-        values[0] = BoolToJaNein(IsJaText(values.at(0)) ? 1 : 0, false);
-        return values.join(QLatin1Char(','));
-    }
+    case prptRoundRect:
+        return PropertyEditorManagerRoundRectHead(Obj);
     case prptNone:
         break;
     }

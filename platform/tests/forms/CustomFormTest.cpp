@@ -348,3 +348,19 @@ TEST(CustomForm, BoundsAreTheFrameAndClientSizesTheInside) {
     EXPECT_EQ(form.ClientHeight(), 150);
     EXPECT_EQ(form.ClientRect(), QRect(0, 0, 200, 150));
 }
+
+// A window the program moves with Qt's own call (as the cell pickers drop down under their cell)
+// before the window manager framed it: its bounds are where it went, and framing it does not put
+// it back where it was sized.
+TEST(CustomForm, AWindowMovedBeforeItIsFramedKeepsTheNewPlace) {
+    TForm form;
+    form.SetBounds(0, 0, 300, 170);
+    form.move(200, 120);
+    form.Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.BoundsRect().topLeft(), QPoint(200, 120));
+    EXPECT_EQ(form.BoundsRect().size(), QSize(300, 170));
+    form.move(240, 60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.BoundsRect().topLeft(), QPoint(240, 60));
+}

@@ -73,6 +73,37 @@ TEST_F(MenuViewTest, APopupShowsTheTreeAsItStandsWhenItOpens) {
         << "an edit between two popups shows";
 }
 
+// A menu put together from parts ("Extras" brings lines of its own) shows one line between two
+// entries and none at its ends, as the menu's automatic line reduction says; a menu set to keep
+// its lines shows each.
+TEST_F(MenuViewTest, LinesInARowAndAtTheEndsFoldUnlessTheMenuKeepsThem) {
+    item("-");
+    item("Extras");
+    item("-");
+    item("-");
+    item("Schließen");
+    item("-");
+    const auto linesShown = [](TMenuView& View) {
+        int lines = 0;
+        for (QAction* action : View.actions())
+            if (action->isSeparator() && !View.actionGeometry(action).isEmpty())
+                ++lines;
+        return lines;
+    };
+    struct Case {
+        vcl::TMenuItemAutoFlag Reduction;
+        int Lines;
+    };
+    for (const Case row : {Case{vcl::TMenuItemAutoFlag::maAutomatic, 1}, Case{vcl::TMenuItemAutoFlag::maManual, 4}}) {
+        SCOPED_TRACE(int(row.Reduction));
+        menu->SetAutoLineReduction(row.Reduction);
+        TMenuView* view = shown();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(linesShown(*view), row.Lines);
+        view->close();
+    }
+}
+
 TEST_F(MenuViewTest, TriggeringRunsOnClickOrTheActionWhileTheItemLives) {
     int clicks = 0;
     int executed = 0;

@@ -1,3 +1,4 @@
+#include "BlankPictures.h"
 #include "NamedTree.h"
 #include "TestHelpers.h"
 #include "drawing/Canvas.h"
@@ -139,5 +140,53 @@ TEST(VirtualTreeFitColumns, WithRoomForEveryTextNoColumnCutsOneOrScrolls) {
         for (int i = 0; i < 3; ++i)
             EXPECT_GE(columns.Items(i)->Width(), t.ColumnTextWidth(i, 10)) << "column " << i;
         EXPECT_LE(columns.TotalWidth(), room);
+    }
+}
+
+// A state column shows a picture and no text (a caption of one letter): when the main column takes
+// room from the others, that column keeps its picture whole, even with no room for every text.
+TEST(VirtualTreeFitColumns, AColumnOfPicturesKeepsThemWhole) {
+    struct Case {
+        const char* Name;
+        int Room;
+        const char* MainText;
+    };
+    const Case cases[] = {
+        {"room for every text", 400, "Praxis Dr. Anna Berger"},
+        {"the main column needs more than the list", 260, "6F1C2A90B3D84E6FA1C2B3D4E5F60718"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Name);
+        TNamedTree named(3, QSize(row.Room, 200));
+        TVirtualStringTree& t = *named.Tree;
+        TBlankPictures pictures;
+        t.SetImages(&pictures);
+        t.Header()->SetOptions(t.Header()->Options() | vt::TVTHeaderOption::hoVisible);
+        TVirtualTreeColumns& columns = *t.Header()->Columns();
+        columns.Items(0)->SetWidth(100);
+        columns.Items(1)->SetText(QStringLiteral("M"));
+        columns.Items(1)->SetWidth(30);
+        columns.Items(2)->SetWidth(100);
+        t.OnGetText = [&row](TBaseVirtualTree*, PVirtualNode, TColumnIndex Column, vt::TVSTTextType,
+                             QString& CellText) {
+            CellText = Column == 1 ? QString() : Column == 2 ? QStringLiteral("04.03.2024 10:15")
+                                                             : QString::fromUtf8(row.MainText);
+        };
+        t.OnGetImageIndex = [](TBaseVirtualTree*, PVirtualNode, vt::TVTImageKind Kind, TColumnIndex Column,
+                               bool&, int& ImageIndex) {
+            if (Kind == vt::TVTImageKind::ikNormal && Column == 1)
+                ImageIndex = 0;
+        };
+        named.Add(nullptr, QString());
+        named.Settle();
+        int picture = 0;
+        const int need = t.ColumnTextWidth(1, 10, &picture);
+        ASSERT_GT(picture, 16);
+        EXPECT_GE(need, picture) << "a picture is what the column needs";
+
+        t.FitColumnsToTexts();
+        named.Settle();
+        EXPECT_GE(columns.Items(1)->Width(), picture);
+        EXPECT_GT(columns.Items(0)->Width(), 100) << "the main column took room all the same";
     }
 }

@@ -1,3 +1,4 @@
+#include "BlankPictures.h"
 #include "SurfaceCase.h"
 #include "core/EventDetachScope.h"
 #include "drawing/ColorConvert.h"
@@ -245,23 +246,10 @@ TEST(ToolBar, PlacesItsButtonsInTheOrderOfLeft) {
     EXPECT_EQ(QPoint(b.Left(), b.Top()), QPoint(8, 24)) << "what does not fit wraps";
 }
 
-namespace {
-
-// One picture, drawn as nothing.
-class ToolBarPicture : public TCustomImageList {
-public:
-    int Count() const override { return 1; }
-    int Width() const override { return 16; }
-    int Height() const override { return 16; }
-    void Draw(TCanvas&, int, int, int, bool) const override {}
-};
-
-} // namespace
-
 // A bar without captions sizes its buttons to their pictures; one without a picture shows its
 // caption, whole, however long.
 TEST(ToolBar, AButtonWithoutAPictureIsAsWideAsItsCaption) {
-    ToolBarPicture picture;
+    test::TBlankPictures picture;
     TToolBar bar;
     bar.SetImages(&picture);
     bar.SetBounds(0, 0, 400, 29);

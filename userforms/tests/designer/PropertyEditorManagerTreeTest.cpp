@@ -305,7 +305,7 @@ const std::pair<TObjType, const char*> propertyRowsValues[] = {
     {otScrollBoxEx,
      "* | Tahoma | -16777201 | False | True | Kein Rahmen | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
     {otPanel, "Fläche | False | keine | erhöht | Verdana | -16777201 | False | Mitte | Kein Rahmen | 0 | "
-              "0,16771556,4,16775154,14 | False | 16771556 | 4 | 16775154 | 14 | False | * | True | True | "
+              "Nein,$00FFE9E4,4,$00FFF7F2,14 | False | 16771556 | 4 | 16775154 | 14 | False | * | True | True | "
               "0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
     {otListBox, " |  | False | True | False | False | 0 | Einfacher Rahmen | Verdana | -16777211 | * | True "
                 "| True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
@@ -639,6 +639,25 @@ TEST_F(PropertyEditorManagerTreeTest, SetGroupsReadTheControlsSets) {
         head = tree.GetNextSibling(head);
     ASSERT_TRUE(head);
     EXPECT_EQ(childValues(head), QStringList({"False", "False", "True", "False", "False"}));
+}
+
+// The rounded frame's head reads as its rows do: the switch as the yes or no word and the colours
+// by name, not as their numbers; a refill of the head after an edit gives the same text.
+TEST_F(PropertyEditorManagerTreeTest, TheRoundedFramesHeadNamesItsColours) {
+    QObject* panel = make(otPanel);
+    QObject* roundRect = PropManager().GetClass(panel, "RoundRect");
+    ASSERT_TRUE(roundRect);
+    PropManager().SetProperty(roundRect, "DrawRoundRect", "False");
+    PropManager().SetProperty(roundRect, "FrameColor", "", int(clBlack));
+    PropManager().SetProperty(roundRect, "InnerColor", "", 0x00FFF7F2);
+    PropManager().SetProperty(roundRect, "FrameSize", "", 4);
+    PropManager().SetProperty(roundRect, "CornerSize", "", 14);
+    manager.ImplantateRoundRect(&tree, roundRect);
+    PVirtualNode head = tree.GetFirst();
+    ASSERT_TRUE(head);
+    EXPECT_EQ(record(head)->Value, "Nein,clBlack,4,$00FFF7F2,14");
+    EXPECT_EQ(manager.GroupValue(prptRoundRect, roundRect, nullptr), record(head)->Value);
+    EXPECT_EQ(childValues(head), QStringList({"False", "0", "4", QString::number(0x00FFF7F2), "14"}));
 }
 
 // A row of the events page keeps its program and names no property; the "..." and image-list
