@@ -301,6 +301,10 @@ void KeepStoredSize(QWidget& FormOrList) {
         FormOrList.setProperty(StoredSizeProperty, true);
 }
 
+void ForgetStoredSize(TCustomForm& Form) {
+    Form.setProperty(StoredSizeProperty, QVariant());
+}
+
 void MarkDropDownList(QWidget& List) {
     List.setProperty(ListScaledProperty, true);
     List.setProperty(DropDownListProperty, true);

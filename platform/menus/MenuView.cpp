@@ -170,8 +170,6 @@ bool menuViewReducesLines(const TMenuItem& Parent) {
 
 TMenuView::TMenuView(TMenuItem& Parent, QWidget* ParentWidget) : QMenu(ParentWidget) {
     setStyle(menuViewStyle());
-    // Menus put together from parts (the extras with their own lines) would show two in a row.
-    setSeparatorsCollapsible(menuViewReducesLines(Parent));
     for (int i = 0; i < Parent.Count(); ++i) {
         TMenuItem* item = Parent.Items(i);
         if (!item->Visible())
@@ -179,11 +177,8 @@ TMenuView::TMenuView(TMenuItem& Parent, QWidget* ParentWidget) : QMenu(ParentWid
         QAction* action = menuViewEntry(*item, *this);
         if (item->ShortCut() != 0)
             action->setText(item->Caption() + QLatin1Char('\t') + ShortCutToText(item->ShortCut()));
-        if (item->Caption() == QLatin1String("-")) {
-            // A plain line, which the menu folds with its neighbours (see below).
-            action->setText(QString());
-            action->setSeparator(true);
-        }
+        // The line keeps its text: Qt leaves lines with a text to the owner's drawing.
+        action->setSeparator(item->Caption() == QLatin1String("-"));
         if (!menuViewOwnerDrawn(item)) {
             action->setCheckable(item->Checked() || item->RadioItem());
             action->setChecked(item->Checked());
@@ -196,6 +191,20 @@ TMenuView::TMenuView(TMenuItem& Parent, QWidget* ParentWidget) : QMenu(ParentWid
         }
         addAction(action);
         m_Items.insert(action, item);
+    }
+    // Menus put together from parts (the extras with their own lines) would show two in a row.
+    // Qt's own folding would fold lines of a menu that keeps them too.
+    setSeparatorsCollapsible(false);
+    if (menuViewReducesLines(Parent)) {
+        QAction* lastShown = nullptr;
+        for (QAction* action : actions()) {
+            if (action->isSeparator() && (!lastShown || lastShown->isSeparator()))
+                action->setVisible(false);
+            else
+                lastShown = action;
+        }
+        if (lastShown && lastShown->isSeparator())
+            lastShown->setVisible(false);
     }
     // The current item's frame reaches into its neighbours, which a move of the current item
     // must repaint as well.
