@@ -110,8 +110,11 @@ void TTvHistoryButton::CreateForm() {
     if (!m_Form) {
         auto* form = new TForm(nullptr);
         form->SetBorderStyle(vcl::TFormBorderStyle::bsNone);
-        // A tool window of the button's form: above it, without a taskbar entry, gone with it.
-        form->setParent(window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // A tool window of the button's form: above it, without a taskbar entry, gone with it. The
+        // window manager does not place it: it put the list at the screen's corner now and then,
+        // over the edit instead of below it.
+        form->setParent(window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                      Qt::BypassWindowManagerHint);
         form->setGeometry(0, 0, 0, 0);
         m_Form = form;
         wireForm();
