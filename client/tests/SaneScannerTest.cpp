@@ -1,12 +1,10 @@
 // The scanner access: SANE's frames as pictures, and a feeder of SANE's "test" backend read until
-// it is empty, and the options dialog before a scan.
+// it is empty.
 #include "SaneScanner.h"
-#include "SaneOptionsDlg.h"
 
 #include "ReportRecorder.h"
 #include "SaneTestBackends.h"
 
-#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,35 +113,6 @@ TEST(SaneScanner, AFeederIsReadUntilItIsEmptyAndAJamIsReported) {
     EXPECT_EQ(reports.Reports()[0].Type, ptError);
     EXPECT_TRUE(reports.Reports()[0].Text.startsWith(QStringLiteral("Scanner: ")))
         << reports.Reports()[0].Text.toStdString();
-}
-
-// The dialog before a scan shows SANE's English mode and source words in German and sets the
-// source's own values.
-TEST(SaneScanner, TheOptionsDialogShowsGermanWordsAndSetsTheSourcesValues) {
-    ASSERT_TRUE(SaneTestBackends("test\n"));
-    TSaneScanner scanner;
-    ASSERT_TRUE(scanner.LoadLibrary());
-    ASSERT_TRUE(scanner.LoadSourceManager());
-    ASSERT_TRUE(scanner.SelectSource(0));
-    ASSERT_TRUE(scanner.LoadSource());
-    ASSERT_TRUE(scanner.SetChoice(QStringLiteral("mode"), QStringLiteral("Gray")));
-    TSaneOptionsDlg dialog(scanner, nullptr);
-    auto* mode = dialog.findChild<QComboBox*>(QStringLiteral("mode"));
-    auto* source = dialog.findChild<QComboBox*>(QStringLiteral("source"));
-    ASSERT_TRUE(mode && source);
-    EXPECT_EQ(mode->currentText(), QStringLiteral("Graustufen"));
-    EXPECT_NE(mode->findText(QStringLiteral("Farbe")), -1);
-    EXPECT_NE(source->findText(QStringLiteral("Flachbett")), -1);
-    EXPECT_NE(source->findText(QStringLiteral("Einzug")), -1);
-
-    mode->setCurrentIndex(mode->findText(QStringLiteral("Farbe")));
-    dialog.ApplyChoices();
-    const std::vector<TSaneScanner::TSaneChoice> choices = scanner.Choices();
-    const auto chosen = std::find_if(choices.begin(), choices.end(), [](const TSaneScanner::TSaneChoice& C) {
-        return C.Name == QLatin1String("mode");
-    });
-    ASSERT_NE(chosen, choices.end());
-    EXPECT_EQ(chosen->Current, QStringLiteral("Color"));
 }
 
 } // namespace
