@@ -21,6 +21,31 @@ QString saneOptionsCaption(const TSaneScanner::TSaneChoice& Choice) {
     return Choice.Title + QLatin1Char(':');
 }
 
+// SANE's standard words for modes and sources are English; a practice reads German. A value no
+// word is known for shows as the source names it.
+QString saneOptionsValueText(const QString& Value) {
+    static const struct {
+        const char* Value;
+        const char* Text;
+    } words[] = {{"Lineart", "Strichzeichnung"},
+                 {"Halftone", "Raster"},
+                 {"Gray", "Graustufen"},
+                 {"Color", "Farbe"},
+                 {"Flatbed", "Flachbett"},
+                 {"ADF", "Einzug"},
+                 {"Automatic Document Feeder", "Einzug"},
+                 {"ADF Front", "Einzug, Vorderseite"},
+                 {"ADF Back", "Einzug, Rückseite"},
+                 {"ADF Duplex", "Einzug, beidseitig"},
+                 {"Duplex", "Einzug, beidseitig"},
+                 {"Transparency Adapter", "Durchlichtaufsatz"},
+                 {"Transparency Unit", "Durchlichtaufsatz"}};
+    for (const auto& word : words)
+        if (Value == QLatin1String(word.Value))
+            return QString::fromUtf8(word.Text);
+    return Value;
+}
+
 } // namespace
 
 TSaneOptionsDlg::TSaneOptionsDlg(TSaneScanner& Scanner, QWidget* Parent)
@@ -31,8 +56,9 @@ TSaneOptionsDlg::TSaneOptionsDlg(TSaneScanner& Scanner, QWidget* Parent)
     for (const TSaneScanner::TSaneChoice& choice : FChoices) {
         auto* box = new QComboBox(this);
         box->setObjectName(choice.Name);
-        box->addItems(choice.Values);
-        box->setCurrentText(choice.Current);
+        for (const QString& value : choice.Values)
+            box->addItem(saneOptionsValueText(value), value);
+        box->setCurrentIndex(box->findData(choice.Current));
         layout->addRow(saneOptionsCaption(choice), box);
         FBoxes.push_back(box);
     }
@@ -46,7 +72,7 @@ TSaneOptionsDlg::TSaneOptionsDlg(TSaneScanner& Scanner, QWidget* Parent)
 
 void TSaneOptionsDlg::ApplyChoices() {
     for (std::size_t i = 0; i < FChoices.size(); ++i) {
-        const QString value = FBoxes[i]->currentText();
+        const QString value = FBoxes[i]->currentData().toString();
         if (value != FChoices[i].Current && !FScanner.SetChoice(FChoices[i].Name, value))
             Report(ptWarning, QStringLiteral("Scanner: ") + FChoices[i].Title + QStringLiteral(" = ") +
                                   value + QStringLiteral(" nicht einstellbar"));

@@ -291,6 +291,7 @@ void TTvSearchEdit::FillTv() {
     }
     tv->EndUpdate();
     Sort();
+    FFitColumns = true;
 }
 
 void TTvSearchEdit::Sort() {
@@ -419,6 +420,10 @@ void TTvSearchEdit::DropDown() {
     FOldCheckedString = GetCheckedString();
     tv->show();
     tv->raise();
+    // Made after its window, the list keeps the grid's designed widths: once per filling, a column
+    // that cuts its texts takes the room its neighbours have beyond theirs.
+    if (std::exchange(FFitColumns, false))
+        tv->FitColumnsToTexts();
 }
 
 void TTvSearchEdit::UpdateWidth() {

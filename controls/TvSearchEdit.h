@@ -267,6 +267,8 @@ private:
     QPointer<TVirtualStringTree> FPickTv;
     QString FOldCheckedString;
     int FNeededWidth = 0;
+    // The columns are to fit their texts when the list next shows (its rows were filled anew).
+    bool FFitColumns = false;
     bool FHot = false;
     // The search columns whose texts FillTv prepared, in the order of the records' Folded.
     std::vector<int> FFoldedColumns;

@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,11 @@ TEST_F(PickPatientNetworksTest, RowsAreTheKnownMembershipsTickedFromThePatientsR
         EXPECT_EQ(rows(tv),
                   (QStringList{QStringLiteral("[ ] Netz Schlei"), QStringLiteral("[x] Ärztenetz Förde")}));
         EXPECT_TRUE(tv.Selected(tv.GetFirst()));
+        // The one column takes the list's room, no more: no scroll bar for nothing (it was scaled
+        // once more after it had taken the scaled room).
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tv.Header()->Columns()->Items(0)->Width(), tv.ClientWidth());
+        EXPECT_FALSE(tv.horizontalScrollBar()->isVisible());
         EXPECT_FALSE(Dialog.actTake->Enabled());
         Dialog.actTakeExecute();
     });

@@ -352,17 +352,22 @@ TEST_F(ScanFrmTest, TheScanDialogSetsTheModeAndItsCancelScansNothing) {
     EXPECT_TRUE(form->Images.empty());
     EXPECT_FALSE(form->Twain->Scanning());
 
+    // The scanner's English words show in German; the chosen word sets the scanner's own value.
     QStringList offered;
-    WhenModal<QDialog>([&offered](QDialog& Dialog) {
+    QString source;
+    WhenModal<QDialog>([&offered, &source](QDialog& Dialog) {
         auto* mode = Dialog.findChild<QComboBox*>(QStringLiteral("mode"));
         ASSERT_NE(mode, nullptr);
         for (int i = 0; i < mode->count(); ++i)
             offered << mode->itemText(i);
-        mode->setCurrentText(QStringLiteral("Color"));
+        if (auto* sources = Dialog.findChild<QComboBox*>(QStringLiteral("source")))
+            source = sources->currentText();
+        mode->setCurrentText(QStringLiteral("Farbe"));
         Dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     scan(*form, true);
-    EXPECT_EQ(offered, QStringList({QStringLiteral("Gray"), QStringLiteral("Color")}));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Graustufen"), QStringLiteral("Farbe")}));
+    EXPECT_EQ(source, QStringLiteral("Flachbett"));
     ASSERT_EQ(form->Images.size(), 1u);
     EXPECT_EQ(form->Images[0].Bitmap.format(), QImage::Format_RGB888);
 }

@@ -6,7 +6,9 @@
 #include "forms/Screen.h"
 #include "os/VirtualKey.h"
 #include "runtime/ObjectRegistry.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QTest>
 
@@ -330,4 +332,22 @@ TEST_F(TvSearchEditTest, WithoutDirectInputTypingIsSwallowed) {
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), QString());
     EXPECT_FALSE(edit->DroppedDown());
+}
+
+// The pick list sizes itself from the grid's designed widths: a column whose texts are wider (two
+// card numbers) cut them while its neighbours had room beyond theirs.
+TEST_F(TvSearchEditTest, APickListColumnShowsItsTextsWholeWhereItsNeighboursHaveRoom) {
+    edit->BinaryGrid->BinaryRows()->GetItem(0)->SetStrEx("ID", "A123456789;B987654321");
+    edit->BinaryGrid->BinaryColumns()->Items(2)->SetVisible(true);
+    edit->SetAutoWidth(true);
+    edit->UpdateTvColumns();
+    edit->FillTv();
+    showFocused();
+    edit->DropDown();
+    TVirtualStringTree* tv = edit->PickTv();
+    const int listWidth = tv->width();
+    EXPECT_GE(tv->Header()->Columns()->Items(2)->Width(), tv->ColumnTextWidth(2, 100));
+    EXPECT_GE(tv->Header()->Columns()->Items(0)->Width(), tv->ColumnTextWidth(0, 100));
+    EXPECT_LE(tv->Header()->Columns()->TotalWidth(), tv->ClientWidth());
+    EXPECT_EQ(tv->width(), listWidth) << "the list keeps the width the columns gave it";
 }

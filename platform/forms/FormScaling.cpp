@@ -103,8 +103,12 @@ void formScaleList(TBaseVirtualTree& Tree, TFormScale Scale) {
     if (!formSizeStored(Tree))
         Tree.SetFitColumnsOnFirstFill(true);
     const QVector<TColumnIndex> shown = columns.GetVisibleColumns();
-    if (shown.size() < 2 || header.Options().testFlag(vt::TVTHeaderOption::hoAutoResize))
+    if (shown.size() < 2 || header.Options().testFlag(vt::TVTHeaderOption::hoAutoResize)) {
+        // A list placed before it took its scale had its auto-size column take the room already:
+        // scaled once more, that column would run past the list. Setting it again fits it.
+        header.SetAutoSizeIndex(header.AutoSizeIndex());
         return;
+    }
     // A column of numbers aligned to the right would push them away from their caption: the last
     // column aligned to the left takes the room then.
     const auto leftAligned = [&](TColumnIndex Index) {

@@ -442,7 +442,8 @@ void galleryProgramPictures() {
 }
 
 // Two quarters of the network's roster lists, the second's difference list selected with its new
-// and departed patients, and the import window beside the lists.
+// and departed patients, and the import window (which the main window opens on its own) over the
+// empty foot of the doctors' list, not over the columns of the lists.
 std::unique_ptr<QWidget> galleryRosterLists() {
     galleryProgramPictures();
     auto window = std::make_unique<TfrmNetzbestandsliste>();
@@ -472,7 +473,7 @@ std::unique_ptr<QWidget> galleryRosterLists() {
     SelectNode(window->TvAerzte, window->TvAerzte->GetFirstChild(window->TvAerzte->GetFirst()), false);
     auto* import = new TfrmImportNetzbestandslisten(window.get());
     import->Show();
-    import->SetBounds(window->Left() + 700, window->Top() + 70, import->Width(), import->Height());
+    import->SetBounds(window->Left() + 700, window->Top() + 445, import->Width(), import->Height());
     return window;
 }
 

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace korvanta {
 
@@ -39,6 +40,34 @@ const QVector<int> tvHistoryButtonColumnWidths = {70, 100, 160};
 
 struct TvHistoryButtonNodeRecord {
     QPointer<THistoryValue> Value;
+};
+
+// The list's window has no frame to move it by: a move the program did not ask for while the list
+// is open is the window manager's, which now and then put the list at the screen's corner, over the
+// edit. The list goes back below its control.
+class TvHistoryButtonListPlace : public QObject {
+public:
+    TvHistoryButtonListPlace(QWidget& Window, std::function<bool()> Open)
+        : QObject(&Window), FWindow(Window), FOpen(std::move(Open)) {
+        Window.installEventFilter(this);
+    }
+    static void Note(QWidget& Window) { Window.setProperty(PlaceProperty, Window.pos()); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == &FWindow && Event->type() == QEvent::Move && FOpen())
+            QTimer::singleShot(0, this, [this] {
+                const QVariant place = FWindow.property(PlaceProperty);
+                if (FOpen() && place.isValid() && FWindow.pos() != place.toPoint())
+                    FWindow.move(place.toPoint());
+            });
+        return false;
+    }
+
+private:
+    static constexpr char PlaceProperty[] = "korvantaHistoryListPlace";
+    QWidget& FWindow;
+    std::function<bool()> FOpen;
 };
 
 ControlCore* tvHistoryButtonControl(const THistoryValueControl* History) {
@@ -113,6 +142,7 @@ void TTvHistoryButton::CreateForm() {
         // A tool window of the button's form: above it, without a taskbar entry, gone with it.
         form->setParent(window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         form->setGeometry(0, 0, 0, 0);
+        new TvHistoryButtonListPlace(*form, [this] { return m_DroppedDown; });
         m_Form = form;
         wireForm();
     }
@@ -321,6 +351,7 @@ void TTvHistoryButton::DropDown() {
     const int top = m_Upwards ? controlTop.y() - 2 : controlTop.y() + control->Height();
     m_TopLimit = std::max(available.top(), 0);
     m_Form->SetBounds(controlTop.x() - 1, top, width, 1);
+    TvHistoryButtonListPlace::Note(*m_Form);
     m_Form->SetVisible(true);
     tv->setFocus();
     setListPopupMenu(m_PopupMenu);
@@ -343,6 +374,7 @@ void TTvHistoryButton::growStep() {
         if (bounds.top() < m_TopLimit)
             bounds.setTop(m_TopLimit);
         m_Form->SetBoundsRect(bounds);
+        TvHistoryButtonListPlace::Note(*m_Form);
         if (PVirtualNode focused = m_Tv->FocusedNode())
             m_Tv->ScrollIntoView(focused, false, true);
         done = bounds.height() >= m_TargetHeight;

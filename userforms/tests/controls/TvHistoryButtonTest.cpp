@@ -149,6 +149,24 @@ TEST_F(TvHistoryButtonTest, TheListIsSizedForTheValuesUpToDropDownCount) {
     EXPECT_EQ(beforeDropDowns, 2);
 }
 
+// Under a window manager the list's window now and then came to the screen's corner, over the
+// edit: moved by anyone but the list itself while it is open, it goes back below its control.
+TEST_F(TvHistoryButtonTest, AnOpenListMovedByTheWindowManagerGoesBackBelowItsControl) {
+    addValues(3);
+    show();
+    open();
+    ASSERT_TRUE(button->DroppedDown());
+    const QRect placed = popupBounds();
+    button->PopupForm()->move(0, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popupBounds() == placed; }, 1000))
+        << "at " << popupBounds().x() << "," << popupBounds().y();
+
+    button->Collapsed();
+    button->PopupForm()->move(5, 5);
+    QTest::qWait(20);
+    EXPECT_EQ(button->PopupForm()->pos(), QPoint(5, 5)) << "a closed list stays where it is put";
+}
+
 TEST_F(TvHistoryButtonTest, NearTheScreenBottomTheListOpensUpwardAndStopsAtTheTop) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     form.SetBounds(100, screen.bottom() - 80, 400, 80);
