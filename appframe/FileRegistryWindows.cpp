@@ -103,9 +103,8 @@ void TFileRegistry::LoadWindow() {
                      ini->ReadInteger(FileRegistryWindowPos, QStringLiteral("Height"), Default));
     };
     FWindowPosExist = ini && ini->ReadBool(FileRegistryWindowPos, QStringLiteral("WindowPosExist"), false);
-    // Stored bounds, and a share of the screen, are at the running scale already: the form's
-    // scaling leaves them (scaled again, a share reached past the screen at large fonts).
-    if (FWindowPosExist || FBorderSize > 0)
+    // Stored bounds are at the running scale already: the form's scaling leaves them.
+    if (FWindowPosExist)
         KeepStoredSize(*FForm);
     vcl::TWindowState state = vcl::TWindowState::wsNormal;
     if (FWindowPosExist) {

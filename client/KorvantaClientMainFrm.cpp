@@ -68,7 +68,6 @@
 #include "exchange/MedicalDataTypeCatalog.h"
 #include "exchange/UserFormsControlPanel.h"
 #include "forms/Application.h"
-#include "forms/FormScaling.h"
 #include "interpreter/InterCommands.h"
 #include "link/BDTAppManager.h"
 #include "link/GetPatientReferenceFrm.h"
@@ -636,8 +635,6 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
     FileRegistry = new TFileRegistry(this, true, true, QString(), 4);
     const bool firstStart = !FileRegistry->WindowPosExist();
     if (firstStart) {
-        // The first size is designed, not the share of the screen: it scales.
-        ForgetStoredSize(*this);
         const QSize size = ClientMainFirstStartSize;
         SetWidth(size.width());
         SetHeight(size.height());

@@ -34,7 +34,6 @@
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
 #include "forms/Application.h"
-#include "forms/FormScaling.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -361,8 +360,6 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
         viewerTrace(QStringLiteral("Ini-Datei wird geladen..."));
         FileRegistry = new TFileRegistry(this, true, true, QString(), 4);
         if (!FileRegistry->WindowPosExist()) {
-            // The first size is designed, not the share of the screen: it scales.
-            ForgetStoredSize(*this);
             SetWidth(ViewerFirstWidth);
             SetHeight(ViewerFirstHeight);
             if (const QScreen* screen = this->screen()) {

@@ -4,7 +4,6 @@
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
 #include "forms/CustomForm.h"
-#include "forms/FormScaling.h"
 #include "os/ComputerUtils.h"
 #include "runtime/ApplicationUtils.h"
 
@@ -306,35 +305,4 @@ TEST_F(FileRegistryTest, AWindowSavedMaximizedIsRestoredMaximized) {
     TFileRegistry registry(&form, true, true);
     EXPECT_TRUE(registry.WindowPosExist());
     EXPECT_EQ(form.WindowState(), vcl::TWindowState::wsMaximized);
-}
-
-TEST_F(FileRegistryTest, AShareOfTheScreenIsNotScaledAgainButADesignedSizeIs) {
-    struct Row {
-        const char* name;
-        int borderSize;
-        bool replacedByDesigned;
-    };
-    for (const Row& row : {Row{"frmShare", 4, false}, Row{"frmDesigned", -1, false},
-                           Row{"frmReplaced", 4, true}}) {
-        SCOPED_TRACE(row.name);
-        TForm form;
-        form.SetName(row.name);
-        form.SetClientWidth(300);
-        form.SetClientHeight(200);
-        SetFormScale(form, {1.5, 1.5});
-        TFileRegistry registry(&form, true, true, QString(), row.borderSize);
-        if (row.replacedByDesigned) {
-            // What a main window does on its first start: its own first size, not the share.
-            ForgetStoredSize(form);
-            form.SetClientWidth(300);
-            form.SetClientHeight(200);
-        }
-        const QSize share = form.BoundsRect().size();
-        form.Show();
-        if (row.borderSize > 0 && !row.replacedByDesigned)
-            EXPECT_EQ(form.BoundsRect().size(), share) << "the share is the window's frame";
-        else
-            EXPECT_EQ(QSize(form.ClientWidth(), form.ClientHeight()), QSize(450, 300));
-        form.Hide();
-    }
 }

@@ -305,10 +305,6 @@ void KeepStoredSize(QWidget& FormOrList) {
         FormOrList.setProperty(StoredSizeProperty, true);
 }
 
-void ForgetStoredSize(TCustomForm& Form) {
-    Form.setProperty(StoredSizeProperty, QVariant());
-}
-
 void MarkDropDownList(QWidget& List) {
     List.setProperty(ListScaledProperty, true);
     List.setProperty(DropDownListProperty, true);

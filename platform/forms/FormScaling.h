@@ -66,8 +66,6 @@ void KeepDesignedPixels(TCustomForm& Form);
 // running scale already: the form's scaling leaves them (and scales the rest from the designed
 // size the form has now).
 void KeepStoredSize(QWidget& FormOrList);
-// The form replaces the size it was about to restore by a designed one, which scales again.
-void ForgetStoredSize(TCustomForm& Form);
 bool FormScaledToFont(const TCustomForm& Form);
 // The scale the form took (1 x 1 before, without one, or keeping its pixels).
 TFormScale AppliedFormScale(const TCustomForm& Form);
