@@ -73,9 +73,10 @@ void clientFormsPlace(QWidget* Window, QWidget& Host, int Left, int Top) {
     window->show();
     // After the show: a tool window places itself when it first shows.
     QCoreApplication::processEvents();
-    // A window's place is on the screen, not in its host.
+    // A window's place is on the screen, not in its host; inside to inside, as the picture shows
+    // it: the frame's place would depend on whether the window manager framed the window yet.
     if (window)
-        window->move(Host.pos() + QPoint(Left, Top));
+        window->setGeometry(QRect(Host.geometry().topLeft() + QPoint(Left, Top), window->size()));
 }
 
 // The main window with the forms panel; the referral opened from the panel: taken over to Anna
