@@ -40,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -129,16 +130,28 @@ std::unique_ptr<QWidget> galleryDataTypeCatalog() {
     host->SetText(QStringLiteral("Medizinischer Datentyp-Katalog"));
     host->SetClientWidth(1500);
     host->SetClientHeight(700);
-    host->Show();
+    // Each window shown and framed before it is placed (a window shows at the place it keeps):
+    // placed at once, it landed where it was asked or where the window manager put it, as the two
+    // came in.
+    const auto showFramed = [](TCustomForm& Window) {
+        Window.Show();
+        QElapsedTimer waited;
+        waited.start();
+        while (GalleryWindowManagerRuns() && Window.windowHandle() &&
+               Window.windowHandle()->frameMargins().isNull() && waited.elapsed() < 2000)
+            GallerySettle(20);
+        GallerySettle(100);
+    };
+    showFramed(*host);
     auto* edit = new TfrmMedicalDataTypeCatalog(host.get());
-    edit->Show();
+    showFramed(*edit);
     edit->SetBounds(host->Left() + 8, host->Top() + 8, 900, 680);
     edit->FollowFocusedDataType();
     // Owned by the other: one owner holds one component of a name.
     auto* pick = new TfrmMedicalDataTypeCatalog(edit);
     pick->ReturnMode = true;
     pick->ReturnObjectID = QStringLiteral("1.2.0.0.0.3");
-    pick->Show();
+    showFramed(*pick);
     pick->SetBounds(host->Left() + 916, host->Top() + 8, 576, 680);
     return host;
 }
