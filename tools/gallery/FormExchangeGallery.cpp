@@ -40,7 +40,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -130,17 +129,10 @@ std::unique_ptr<QWidget> galleryDataTypeCatalog() {
     host->SetText(QStringLiteral("Medizinischer Datentyp-Katalog"));
     host->SetClientWidth(1500);
     host->SetClientHeight(700);
-    // Each window shown and framed before it is placed (a window shows at the place it keeps):
-    // placed at once, it landed where it was asked or where the window manager put it, as the two
-    // came in.
+    // Each window shown and framed before it is placed (a window shows at the place it keeps).
     const auto showFramed = [](TCustomForm& Window) {
         Window.Show();
-        QElapsedTimer waited;
-        waited.start();
-        while (GalleryWindowManagerRuns() && Window.windowHandle() &&
-               Window.windowHandle()->frameMargins().isNull() && waited.elapsed() < 2000)
-            GallerySettle(20);
-        GallerySettle(100);
+        GalleryAwaitFrame(Window);
     };
     showFramed(*host);
     auto* edit = new TfrmMedicalDataTypeCatalog(host.get());
