@@ -108,6 +108,10 @@ inline int ImageIndexExtras = -1;
 inline int ImageIndexMac = -1;
 // The search bar's and the date-change lines' pictures.
 inline int ImageIndexFernglas = -1;
+// The program centre's run and replace: the green arrow ahead, and the list's spare place, which
+// no other window shows, drawn as find-and-replace.
+inline int ImageIndexNext = -1;
+inline int ImageIndexSpare = -1;
 inline int ImageIndexUp = -1;
 inline int ImageIndexDown = -1;
 inline int ImageIndexTaeglich = -1;

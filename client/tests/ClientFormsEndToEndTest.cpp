@@ -84,6 +84,8 @@
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
 #include "widgets/Splitter.h"
+#include "widgets/ToolBar.h"
+#include "widgets/ToolButton.h"
 #include "window/InterRunManager.h"
 #include "window/MDIBerichtFrm.h"
 #include "window/UserFormEditorOpeners.h"
@@ -968,6 +970,13 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
                     captions.contains(QStringLiteral("      Beim Klick")))
             << captions.join(u'\n').toStdString();
         EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), QStringLiteral("Button1_OnClick"));
+        // Its tool bar's buttons show pictures of the shipped list, no caption (run and replace showed
+        // theirs).
+        const QList<TToolButton*> toolButtons = centre->ToolBar1->findChildren<TToolButton*>();
+        EXPECT_EQ(toolButtons.size(), 9);
+        for (const TToolButton* toolButton : toolButtons)
+            EXPECT_TRUE(toolButton->HasImage() && toolButton->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                << toolButton->Name().toStdString() << " shows \"" << toolButton->text().toStdString() << "\"";
         // Its node shows focused, the form's and the button's nodes open.
         PVirtualNode focused = centre->Tv->FocusedNode();
         ASSERT_TRUE(focused);

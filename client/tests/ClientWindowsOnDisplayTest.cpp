@@ -194,6 +194,34 @@ TEST_F(ClientWindowsOnDisplay, ABrokenOrLostPlacementComesBackOnTheScreenAndTheT
     }
 }
 
+// Hidden, a window is withdrawn, and the window manager states no frame for it (openbox states
+// one of nothing) until it is on the screen again: taken as the window's, its bounds became its
+// inside, which a quit stored, so that the window came back lower by its title bar.
+TEST_F(ClientWindowsOnDisplay, AWindowTheTrayHidAndBroughtBackKeepsItsPlaceAndItsBoundsAreItsFrame) {
+    QRect first;
+    runClient([&] {
+        ASSERT_TRUE(framed(*window));
+        first = settledFrame(*window);
+        ASSERT_EQ(window->BoundsRect(), first);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            window->actHideForm->Execute();
+            ASSERT_TRUE(test::WaitUntil([&] { return !window->isVisible(); }, 3000));
+            windowsOnDisplaySettle(200);
+            EXPECT_EQ(window->BoundsRect(), first) << "hidden";
+            window->actShowForm->Execute();
+            ASSERT_TRUE(framed(*window)) << "the tray's entry brought no window back";
+            EXPECT_EQ(settledFrame(*window), first);
+            windowsOnDisplaySettle(200);
+            EXPECT_EQ(window->BoundsRect(), first) << "shown again";
+        }
+        quit();
+    });
+    const std::vector<int> placement = stored();
+    ASSERT_EQ(placement.size(), 5u) << "no settings at " << settings.toStdString();
+    EXPECT_EQ(QRect(placement[0], placement[1], placement[2], placement[3]), first);
+}
+
 // Each opening sized inside the frame it had last: the window manager frames it at its stored size
 // at once. Sized as if it had no frame, a window grew by its frame at every opening, and corrected
 // after the window manager had framed it, it came back at another size now and then.

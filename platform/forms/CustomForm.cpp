@@ -55,6 +55,21 @@ bool customFormFrameFromPlatform() {
     return fromPlatform;
 }
 
+// Calls Exposed when the window it filters is on the screen.
+class CustomFormExposeWatch final : public QObject {
+public:
+    CustomFormExposeWatch(std::function<void()> Exposed, QObject* Parent)
+        : QObject(Parent), m_Exposed(std::move(Exposed)) {}
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed())
+            m_Exposed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_Exposed;
+};
+
 } // namespace
 
 TCustomForm::TCustomForm(ComponentCore* Owner) : TScrollingWinControl(Owner), m_Canvas(new TCanvas(this)) {
@@ -248,12 +263,25 @@ void TCustomForm::showEvent(QShowEvent* Event) {
         // the designed geometry takes the running font's scale before the window is first painted.
         ScaleFormToFont(*this);
     }
-    if (isWindow())
+    if (isWindow()) {
+        // The window may be another since the last show.
+        if (!m_ExposeWatch)
+            m_ExposeWatch = new CustomFormExposeWatch(
+                [this] {
+                    if (std::exchange(m_FrameStale, false))
+                        takeFrame();
+                },
+                this);
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(m_ExposeWatch);
         watchForFrame();
+    }
 }
 
 void TCustomForm::hideEvent(QHideEvent* Event) {
     TScrollingWinControl::hideEvent(Event);
+    if (isWindow() && m_FrameLearnt)
+        m_FrameStale = true;
     if (!Event->spontaneous())
         CallHandler("OnHide", OnHide, this);
 }
@@ -434,7 +462,7 @@ std::optional<QMargins> TCustomForm::windowManagerFrame() const {
         return QMargins();
     // The frame of the normal window; the window manager may state it before the window shows.
     const QWindow* window = windowHandle();
-    if (!window || WindowState() != vcl::TWindowState::wsNormal)
+    if (!window || m_FrameStale || WindowState() != vcl::TWindowState::wsNormal)
         return std::nullopt;
     std::optional<QMargins> margins =
         customFormFrameFromPlatform() ? std::optional(window->frameMargins()) : WindowManagerFrame(*window);

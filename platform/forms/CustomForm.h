@@ -204,6 +204,10 @@ private:
     bool m_FrameLearnt = false;
     QTimer* m_FrameWatch = nullptr;
     int m_FrameWatchTries = 0;
+    // Hidden since the frame was learnt: the window manager withdrew the window, and what it states
+    // of its frame is no frame (openbox states none) until the window is on the screen again.
+    bool m_FrameStale = false;
+    QObject* m_ExposeWatch = nullptr;
     // The last two bounds seen in normal state, newest first.
     QRect m_NormalBounds[2];
     bool m_NormalFromWindowManager = false;

@@ -25,7 +25,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScreen>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace korvanta::gallery {
 
@@ -73,9 +76,10 @@ void clientFormsPlace(QWidget* Window, QWidget& Host, int Left, int Top) {
     window->show();
     // After the show: a tool window places itself when it first shows.
     QCoreApplication::processEvents();
-    // A window's place is on the screen, not in its host.
+    // A window's place is on the screen, not in its host; inside to inside, as the picture shows
+    // it: the frame's place would depend on whether the window manager framed the window yet.
     if (window)
-        window->move(Host.pos() + QPoint(Left, Top));
+        window->setGeometry(QRect(Host.geometry().topLeft() + QPoint(Left, Top), window->size()));
 }
 
 // The main window with the forms panel; the referral opened from the panel: taken over to Anna
@@ -90,6 +94,28 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design, bool Centre = false) {
     UserFormsControlPanel().SetWidth(250);
     main.SetClientWidth(1400);
     main.SetClientHeight(760);
+    // Where that size fits on the screen, until the window manager leaves it there: left where it
+    // stood, it reached past the screen's edge, and the window manager pulled it back now and then
+    // (as it had framed the window yet or not, and as it came to it before or after a move), which
+    // moved the places the inspector shows.
+    if (const QScreen* screen = main.screen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect bounds = main.BoundsRect();
+        const QRect wanted(area.x() + std::max(0, (area.width() - bounds.width()) / 2),
+                           area.y() + std::max(0, (area.height() - bounds.height()) / 2), bounds.width(),
+                           bounds.height());
+        QElapsedTimer placing;
+        placing.start();
+        for (int steady = 0; steady < 10 && placing.elapsed() < 3000;) {
+            if (main.BoundsRect() != wanted) {
+                main.SetBoundsRect(wanted);
+                steady = 0;
+            } else {
+                ++steady;
+            }
+            GallerySettle(20);
+        }
+    }
     // The lists take the window's new size first: the panel beside them keeps its width.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

@@ -208,9 +208,13 @@ std::unique_ptr<QWidget> galleryQuickCharts(const QString& Name, bool Open) {
     tree->SetFocusedColumn(1);
     GalleryShowActive(*form);
     if (Open) {
+        // The chart window opens below its cell on the screen: after the window manager placed
+        // the form.
+        GalleryAwaitFrame(*form);
         // Alt+Down asks the host for the caption and the title, as a user would open it.
         QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
         QCoreApplication::sendEvent(form.get(), &altDown);
+        GalleryAwaitFrame(*picker);
         picker->SetMinAxisAutomatic(false);
         picker->SetMinAxisValue(100);
         picker->SetBounds(picker->Left(), picker->Top(), 300, 190);

@@ -133,16 +133,21 @@ std::unique_ptr<QWidget> galleryDataTypeCatalog() {
     host->SetText(QStringLiteral("Medizinischer Datentyp-Katalog"));
     host->SetClientWidth(1500);
     host->SetClientHeight(700);
-    host->Show();
+    // Each window shown and framed before it is placed (a window shows at the place it keeps).
+    const auto showFramed = [](TCustomForm& Window) {
+        Window.Show();
+        GalleryAwaitFrame(Window);
+    };
+    showFramed(*host);
     auto* edit = new TfrmMedicalDataTypeCatalog(host.get());
-    edit->Show();
+    showFramed(*edit);
     edit->SetBounds(host->Left() + 8, host->Top() + 8, 900, 680);
     edit->FollowFocusedDataType();
     // Owned by the other: one owner holds one component of a name.
     auto* pick = new TfrmMedicalDataTypeCatalog(edit);
     pick->ReturnMode = true;
     pick->ReturnObjectID = QStringLiteral("1.2.0.0.0.3");
-    pick->Show();
+    showFramed(*pick);
     pick->SetBounds(host->Left() + 916, host->Top() + 8, 576, 680);
     return host;
 }

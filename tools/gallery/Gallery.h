@@ -65,6 +65,10 @@ void GalleryShowActive(QWidget& Window);
 void GallerySettle(int Milliseconds = 400);
 // Whether a window manager frames the windows (an X display with one running).
 bool GalleryWindowManagerRuns();
+// Under a window manager, waits until the shown Window is framed (and so placed), for at most two
+// seconds: a window placed, or one opened at a place on it, before that lands where it was asked
+// or where the window manager put it, as the two come in.
+void GalleryAwaitFrame(QWidget& Window);
 
 // Shows Menu, a menu embedded in Host as a widget, with Opened (an entry with a sub-menu, or null)
 // current and its sub-menu embedded beside it, as they would stand on a screen. Qt opens the entry's

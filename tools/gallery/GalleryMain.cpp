@@ -484,6 +484,16 @@ void korvanta::gallery::GallerySettle(int Milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+void korvanta::gallery::GalleryAwaitFrame(QWidget& Window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (GalleryWindowManagerRuns() && Window.isVisible() && Window.windowHandle() &&
+           Window.windowHandle()->frameMargins().isNull() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The frame's move and the form's answer to it.
+    GallerySettle(100);
+}
+
 void korvanta::gallery::GalleryShowActive(QWidget& Window) {
     Window.show();
     if (galleryOwnsActive(Window))

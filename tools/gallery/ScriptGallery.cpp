@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace korvanta::gallery {
 
@@ -81,13 +82,25 @@ std::unique_ptr<QWidget> GalleryDirectoryPicker() {
     return form;
 }
 
-// The picture of the dialog Open shows, taken as soon as it is up and then cancelled.
+// The picture of the dialog Open shows, taken once it is up as a user sees it, and then cancelled:
+// active (its focus drawn), framed under a window manager and at a size that holds. Taken as soon
+// as it showed, a picture had the focus or not, as the activation came before or after it.
 QPixmap galleryScriptDialog(const std::function<void()>& Open) {
     QPixmap shot;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&shot, &poll] {
+    QElapsedTimer up;
+    QSize lastSize;
+    int steady = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible() || !dialog->windowHandle())
+            return;
+        if (!up.isValid())
+            up.start();
+        steady = dialog->size() == lastSize ? steady + 1 : 0;
+        lastSize = dialog->size();
+        const bool framed = !GalleryWindowManagerRuns() || !dialog->windowHandle()->frameMargins().isNull();
+        if ((!dialog->isActiveWindow() || !framed || steady < 5) && up.elapsed() < 2000)
             return;
         poll.stop();
         shot = dialog->grab();

@@ -484,6 +484,8 @@ std::unique_ptr<QWidget> GalleryHistory() {
     painter.end();
     button->Glyph()->SetImage(clock);
     form->Show();
+    // The list drops down below the edit on the screen: after the window manager placed the form.
+    GalleryAwaitFrame(*form);
     button->ToggleTv();
     // The list unrolls on a timer; the picture shows it open.
     QElapsedTimer waited;

@@ -92,7 +92,7 @@ void TfrmMDIProgramCenter::createActions() {
                     onEditor([this](TSynEditControl& C) { GoToLine(C); }));
     actStrgFSynEdit = make(QStringLiteral("actStrgFSynEdit"), L(246), L(246), "Strg+F", ImageIndexFernglas,
                            onEditor([](TSynEditControl& C) { C.ShowSearchReplaceDialog(false); }));
-    actStrgRSynEdit = make(QStringLiteral("actStrgRSynEdit"), L(362), L(362), "Strg+R", -1,
+    actStrgRSynEdit = make(QStringLiteral("actStrgRSynEdit"), L(362), L(362), "Strg+R", ImageIndexSpare,
                            onEditor([](TSynEditControl& C) { C.ShowSearchReplaceDialog(true); }));
     actStrgLeertasteSynEdit =
         make(QStringLiteral("actStrgLeertasteSynEdit"), A(3337), A(3337), nullptr, -1, [this](QObject*) {
@@ -147,12 +147,13 @@ void TfrmMDIProgramCenter::createActions() {
     actF3 = make(QStringLiteral("actF3"), L(365), L(365), "F3", -1,
                  onEditor([](TSynEditControl& C) { C.DoSearchReplaceText(false, false); }));
     actF5 = manager.CreateRefreshAction(this, ActionList1, [this](QObject*) { FillTv(); });
-    actRunProgram = make(QStringLiteral("actRunProgram"), L(1069), A(906), "Umsch+Strg+R", -1, [this](QObject*) {
-        ScriptRuntime().ResetRunState();
-        TSynEditControl* control = ActiveSynEditControl();
-        if (control && control->ProgramModul && OnRunModul)
-            OnRunModul(this, control->ProgramModul);
-    });
+    actRunProgram =
+        make(QStringLiteral("actRunProgram"), L(1069), A(906), "Umsch+Strg+R", ImageIndexNext, [this](QObject*) {
+            ScriptRuntime().ResetRunState();
+            TSynEditControl* control = ActiveSynEditControl();
+            if (control && control->ProgramModul && OnRunModul)
+                OnRunModul(this, control->ProgramModul);
+        });
     actOpenUsesFile = make(QStringLiteral("actOpenUsesFile"), L(366), A(4098), "Strg+Eingabe", -1, [this](QObject*) {
         if (TSynEditControl* control = FocusedSynEditControl())
             DoOpenUsesSourceFile(control, QString());
