@@ -404,7 +404,7 @@ bool TKorvantaClientServiceModul::DoWndProc(QEvent* Message) {
             failurePrefix = QStringLiteral("WM_Protocol... ");
             if (auto* event = dynamic_cast<TProtocolEvent*>(Message)) {
                 if (const std::unique_ptr<TProtocolClass> entry = event->TakeReport()) {
-                    WriteToJournal(*entry);
+                    WriteToJournal(*entry, event->MoreFollow());
                     ServiceViewManager().SendProtocol(*entry);
                 }
             }
