@@ -98,7 +98,11 @@ bool JournalStreamSet() {
 }
 
 void WriteToJournal(const TProtocolClass& Entry, bool MoreFollow) {
-    const QByteArray line = JournalLine(Entry, JournalStreamSet());
+    WriteToJournal(Entry, JournalStreamSet(), MoreFollow);
+}
+
+void WriteToJournal(const TProtocolClass& Entry, bool WithPriority, bool MoreFollow) {
+    const QByteArray line = JournalLine(Entry, WithPriority);
     // Warnings and errors are what a reader looks for after a crash: they never wait.
     const bool hold = MoreFollow && JournalPriority(Entry.ProtocolType) >= 6;
     TJournalHeldLines& held = journalHeldLines();

@@ -27,6 +27,8 @@ bool JournalStreamSet();
 // waits for the last of them, and all go out in one write, in order; a warning or an error goes out
 // at once, with what waits before it. Nothing waits past the handing-over that brought it.
 void WriteToJournal(const TProtocolClass& Entry, bool MoreFollow = false);
+// The same with JournalStreamSet() taken once by the caller (it is looked up in the environment).
+void WriteToJournal(const TProtocolClass& Entry, bool WithPriority, bool MoreFollow);
 
 // Tells systemd a state ("READY=1", "STATUS=...", "STOPPING=1") when NOTIFY_SOCKET names one;
 // true when it was sent.
