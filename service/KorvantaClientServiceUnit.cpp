@@ -77,7 +77,7 @@ private:
 
 TKorvantaClientServiceModul::TKorvantaClientServiceModul(QObject* parent)
     : QObject(parent), ProgramFolder(GetProgramFolder()),
-      ProgramFile(QCoreApplication::applicationFilePath()) {
+      ProgramFile(QCoreApplication::applicationFilePath()), FJournalStream(JournalStreamSet()) {
     using M = TKorvantaClientServiceModul;
     TimerIniApplication = createTimer("TimerIniApplication", 3000, &M::TimerIniApplicationTimer);
     TimerActivateSocketServer =
@@ -133,6 +133,7 @@ bool TKorvantaClientServiceModul::ServiceStart() {
     ApplicationManager().SetApplicationStates(ApplicationStateBit(asLoading) |
                                               ApplicationStateBit(asFormCreate));
     ServiceMode = true;
+    FJournalStream = JournalStreamSet();
     // 2.
     if (!FThreadWindow)
         FThreadWindow = new TThreadWindow(*this);
@@ -404,7 +405,7 @@ bool TKorvantaClientServiceModul::DoWndProc(QEvent* Message) {
             failurePrefix = QStringLiteral("WM_Protocol... ");
             if (auto* event = dynamic_cast<TProtocolEvent*>(Message)) {
                 if (const std::unique_ptr<TProtocolClass> entry = event->TakeReport()) {
-                    WriteToJournal(*entry);
+                    WriteToJournal(*entry, FJournalStream, event->MoreFollow());
                     ServiceViewManager().SendProtocol(*entry);
                 }
             }

@@ -119,6 +119,8 @@ private:
     void restartPrepare();
 
     TThreadWindow* FThreadWindow = nullptr;
+    // Whether standard error goes to the journal, looked up at the start rather than per report.
+    bool FJournalStream = false;
     bool FStopped = false;
     // The missing restart script was reported: the next ticks look again and say nothing.
     bool FRestartScriptMissingReported = false;

@@ -326,7 +326,10 @@ void TServerSocketManager::acceptClient(qintptr descriptor) {
         ::close(int(descriptor));
         return;
     }
-    auto socket = std::make_unique<QSslSocket>();
+    // Plain TCP goes through a bare socket: a TLS-capable one relays every byte through a second
+    // socket inside it.
+    std::unique_ptr<QTcpSocket> socket =
+        FTls ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
     if (!socket->setSocketDescriptor(descriptor)) {
         DoError(-1, AnsiString(QStringLiteral("Fehler bei Accept eines ClientSockets! ") +
                                TWSAManager::WSAGetLastErrorText(*socket)));
@@ -336,12 +339,17 @@ void TServerSocketManager::acceptClient(qintptr descriptor) {
     TTCPClientItem* item = FTCPClientItems->Add();
     // Until the proof the socket itself holds little of what the peer sends.
     socket->setReadBufferSize(kUnprovenReadBufferBytes);
-    QSslSocket* raw = socket.release();
+    QTcpSocket* raw = socket.release();
     item->SetSocket(raw);
     item->SetRemoteIP(address.isEmpty() ? plainAddress(raw->peerAddress()) : address);
     item->SetRemotePort(raw->peerPort());
     item->FAcceptedNs = item->FDrainedNs = Clock().MonotonicNanoseconds();
-    item->OnDrained = [this] { scheduleServe(); };
+    // A drain can only free messages that wait: without any, a round would find nothing (and
+    // cost the loop a wake-up at every write).
+    item->OnDrained = [this] {
+        if (anyMessageWaiting())
+            scheduleServe();
+    };
     connect(raw, &QTcpSocket::readyRead, item, [this, item] { DoReadBytes(item); });
     connect(raw, &QTcpSocket::disconnected, item, [this, item] { ClientDisconnect(item); });
     ClientConnect(item);
@@ -351,15 +359,16 @@ void TServerSocketManager::acceptClient(qintptr descriptor) {
         startChallenge(item);
         return;
     }
-    raw->setSslConfiguration(tlsConfiguration());
-    connect(raw, &QSslSocket::preSharedKeyAuthenticationRequired, item,
+    auto* tls = static_cast<QSslSocket*>(raw);
+    tls->setSslConfiguration(tlsConfiguration());
+    connect(tls, &QSslSocket::preSharedKeyAuthenticationRequired, item,
             [this](QSslPreSharedKeyAuthenticator* authenticator) { answerPsk(authenticator); });
-    connect(raw, &QSslSocket::encrypted, item, [this, item] { startChallenge(item); });
-    connect(raw, &QSslSocket::errorOccurred, item, [this, item, raw](QAbstractSocket::SocketError) {
-        if (!raw->isEncrypted() && item->Connected())
+    connect(tls, &QSslSocket::encrypted, item, [this, item] { startChallenge(item); });
+    connect(tls, &QSslSocket::errorOccurred, item, [this, item, tls](QAbstractSocket::SocketError) {
+        if (!tls->isEncrypted() && item->Connected())
             refuseAuth(item);
     });
-    raw->startServerEncryption();
+    tls->startServerEncryption();
 }
 
 void TServerSocketManager::CheckDeadlines() {
@@ -654,6 +663,13 @@ bool TServerSocketManager::commandsHeldUp() const {
         total += held;
     }
     return total >= MaxQueuedMemoryTotalBytes;
+}
+
+bool TServerSocketManager::anyMessageWaiting() const {
+    for (int i = 0; i < FTCPClientItems->Count(); ++i)
+        if (!FTCPClientItems->Items(i)->FInbound.empty())
+            return true;
+    return false;
 }
 
 void TServerSocketManager::scheduleServe() {

@@ -151,6 +151,7 @@ private:
     // Whether the queues for the clients are too full for any command to be served.
     bool commandsHeldUp() const;
     void scheduleServe();
+    bool anyMessageWaiting() const;
     // Whether a new client from Address finds room, after the oldest client without proof gave
     // way where that was due.
     bool makeRoomFor(const AnsiString& Address);

@@ -8,6 +8,7 @@
 #include <systemd/sd-daemon.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace korvanta {
 
@@ -33,6 +34,30 @@ QString journalTimeOfDay(double TimeStamp) {
     *at++ = char16_t(u'0' + ms % 10);
     *at++ = u' ';
     return QString(reinterpret_cast<const QChar*>(text), at - text);
+}
+
+// The lines of a batch of reports wait here for its last one: a write each would cost a system
+// call per report at a thousand reports a second. Written at the program's end should a batch
+// ever break off.
+constexpr qsizetype kJournalHeldBytesMax = 64 * 1024;
+
+void writeJournalBytes(const QByteArray& Bytes) {
+    std::fwrite(Bytes.constData(), 1, size_t(Bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+struct TJournalHeldLines {
+    std::mutex Mutex;
+    QByteArray Lines;
+    ~TJournalHeldLines() {
+        if (!Lines.isEmpty())
+            writeJournalBytes(Lines);
+    }
+};
+
+TJournalHeldLines& journalHeldLines() {
+    static TJournalHeldLines held;
+    return held;
 }
 
 } // namespace
@@ -72,10 +97,28 @@ bool JournalStreamSet() {
     return !qEnvironmentVariableIsEmpty("JOURNAL_STREAM");
 }
 
-void WriteToJournal(const TProtocolClass& Entry) {
-    const QByteArray line = JournalLine(Entry, JournalStreamSet());
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
+void WriteToJournal(const TProtocolClass& Entry, bool MoreFollow) {
+    WriteToJournal(Entry, JournalStreamSet(), MoreFollow);
+}
+
+void WriteToJournal(const TProtocolClass& Entry, bool WithPriority, bool MoreFollow) {
+    const QByteArray line = JournalLine(Entry, WithPriority);
+    // Warnings and errors are what a reader looks for after a crash: they never wait.
+    const bool hold = MoreFollow && JournalPriority(Entry.ProtocolType) >= 6;
+    TJournalHeldLines& held = journalHeldLines();
+    std::lock_guard lock(held.Mutex);
+    if (hold && held.Lines.size() + line.size() <= kJournalHeldBytesMax) {
+        held.Lines += line;
+        return;
+    }
+    if (held.Lines.isEmpty()) {
+        writeJournalBytes(line);
+        return;
+    }
+    held.Lines += line;
+    writeJournalBytes(held.Lines);
+    // Keeps its room for the next batch.
+    held.Lines.resize(0);
 }
 
 bool NotifyServiceManager(const QString& State) {

@@ -146,8 +146,9 @@ public:
             batch->Delivering = true;
             reports.swap(batch->Reports);
         }
-        for (std::unique_ptr<TProtocolClass>& report : reports) {
-            TProtocolEvent single(std::move(report));
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            TProtocolEvent single(std::move(reports[i]));
+            single.SetMoreFollow(i + 1 < reports.size());
             QCoreApplication::sendEvent(watched, &single);
         }
         return true;

@@ -78,9 +78,14 @@ public:
         : QEvent(EventType(WM_PROTOCOL)), m_report(std::move(report)) {}
     std::unique_ptr<TProtocolClass> TakeReport() { return std::move(m_report); }
     const TProtocolClass* Report() const { return m_report.get(); }
+    // More reports handed over together with this one follow it at once: a receiver may hold what
+    // it writes for them until the last one.
+    bool MoreFollow() const { return m_moreFollow; }
+    void SetMoreFollow(bool more) { m_moreFollow = more; }
 
 private:
     std::unique_ptr<TProtocolClass> m_report;
+    bool m_moreFollow = false;
 };
 
 // A report the program keeps.

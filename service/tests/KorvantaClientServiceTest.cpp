@@ -9,6 +9,7 @@
 #include "ServerSocketManagerUtils.h"
 #include "ServiceModulFixture.h"
 #include "ServicesUtils.h"
+#include "StandardErrorCapture.h"
 #include "SystemUtils.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
@@ -189,6 +190,30 @@ INSTANTIATE_TEST_SUITE_P(Service, ViewerServerTransport,
                          [](const ::testing::TestParamInfo<TlsCase>& Info) {
                              return std::string(Info.param.Name);
                          });
+
+using ServiceThreadWindow = ServiceModulFixture;
+
+// Reports made in one pass reach the thread window together: their journal lines are all there once
+// the window has them, in order, each as it would be alone.
+TEST_F(ServiceThreadWindow, ReportsHandedOverTogetherAreAllInTheJournalAfterwards) {
+    ScopedEnvironmentVariable journal("JOURNAL_STREAM", "8:123456");
+    start();
+    QObject* window = Modul->ThreadWindowHandle();
+    ProtocolManager().SetThreadWindowHandle(window);
+    // What the start left for the window goes first.
+    QCoreApplication::sendPostedEvents(window);
+    TStandardErrorCapture capture;
+    ProtocolManager().SendToMainThread(ptInfo, QStringLiteral("eins"));
+    ProtocolManager().SendToMainThread(ptInfoDetail, QStringLiteral("zwei"));
+    ProtocolManager().SendToMainThread(ptWarning, QStringLiteral("drei"));
+    ProtocolManager().SendToMainThread(ptInfo, QStringLiteral("vier"));
+    ProtocolManager().SendToMainThread(ptSocket, QStringLiteral("fünf"));
+    EXPECT_EQ(capture.Bytes().toStdString(), "");
+    QCoreApplication::sendPostedEvents(window);
+    EXPECT_EQ(capture.Bytes().toStdString(), "<6>Information: eins\n<7>Detail-Information: zwei\n<4>Warnung: drei\n"
+                                             "<6>Information: vier\n<6>Verbindungen: f\xC3\xBCnf\n");
+    ProtocolManager().SetThreadWindowHandle(nullptr);
+}
 
 // ---- Import and send steps ----
 

@@ -3,6 +3,7 @@
 #include "ServerFixture.h"
 #include "ServiceJournal.h"
 #include "ServiceViewManagerUtils.h"
+#include "StandardErrorCapture.h"
 #include "TestHelpers.h"
 #include "TransferClientServiceProperties.h"
 #include "ViewerCommandFixture.h"
@@ -168,6 +169,30 @@ TEST(ServiceJournalTest, ATerminalLineStartsWithTheTimeOfDayToTheMillisecond) {
         ASSERT_EQ(QString::fromUtf8(JournalLine(entry, false)), time + QStringLiteral(" Warnung: zwei Zeilen\n"));
     }
     EXPECT_EQ(JournalLine(entry, true), QByteArray("<4>Warnung: zwei Zeilen\n"));
+}
+
+// Lines held for the rest of their batch reach standard error as they would one by one: at the
+// last of a batch, and at a warning or an error, everything up to it stands there, in order; in
+// between only a part of it (random batches of every type, texts with line breaks and umlauts).
+TEST(ServiceJournalTest, ABatchReachesTheJournalAsItsLinesOneByOne) {
+    TStandardErrorCapture capture;
+    std::mt19937 random(2041);
+    QByteArray oneByOne;
+    for (int i = 0; i < 3000; ++i) {
+        TProtocolClass entry;
+        entry.ProtocolType = TProtocolType(random() % 10);
+        entry.TimeStamp = 46010 + double(random() % 86400000) / 86400000.0;
+        entry.Text = QStringLiteral("Bericht %1%2").arg(i).arg(random() % 7 == 0 ? QStringLiteral("\r\nÄ") : QString());
+        const bool moreFollow = i < 2999 && random() % 4 != 0;
+        oneByOne += JournalLine(entry, JournalStreamSet());
+        WriteToJournal(entry, moreFollow);
+        const QByteArray written = capture.Bytes();
+        SCOPED_TRACE(i);
+        if (!moreFollow || JournalPriority(entry.ProtocolType) < 6)
+            ASSERT_EQ(written, oneByOne);
+        else
+            ASSERT_TRUE(oneByOne.startsWith(written));
+    }
 }
 
 TEST(TransferClientServicePropertiesTest, StreamFormIsTheGoldenBlock) {

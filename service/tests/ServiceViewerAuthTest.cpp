@@ -1,15 +1,21 @@
 #include "ServiceViewerAuth.h"
 #include "FakeClock.h"
 #include "ServerFixture.h"
+#include "SocketMessagesSVUtils.h"
 #include "TCPClientItemUtils.h"
 #include "TestHelpers.h"
+#include "connection/SocketFraming.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSslPreSharedKeyAuthenticator>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <sys/stat.h>
 
@@ -159,6 +165,62 @@ TEST(ServiceViewerAuthTest, TlsWithTheRightPreSharedKeyOnly) {
     plain.connectToHost(QStringLiteral("127.0.0.1"), quint16(f.Port()));
     WaitUntil([] { return false; }, 1000);
     EXPECT_EQ(plain.bytesAvailable(), 0);
+}
+
+// A viewer that proves itself on either kind of binding, then gets a frame of random bytes: a
+// loopback binding serves it through a plain socket, one beyond it through TLS, and the viewer
+// reads the same bytes either way.
+TEST(ServiceViewerAuthTest, AProvenViewerReadsTheSameFrameOverPlainTcpAndOverTls) {
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "TLS" : "plain");
+        TServerFixture f;
+        f.Server->ForceTlsForTests = tls;
+        ASSERT_TRUE(f.Activate());
+        const QByteArray key = QByteArray::fromHex(TServerFixture::KeyHex);
+        QSslSocket viewer;
+        QByteArray received;
+        QObject::connect(&viewer, &QIODevice::readyRead, [&] { received += viewer.readAll(); });
+        if (tls) {
+            viewer.setSslConfiguration(ServiceViewerTlsConfiguration());
+            QObject::connect(&viewer, &QSslSocket::preSharedKeyAuthenticationRequired,
+                             [&](QSslPreSharedKeyAuthenticator* authenticator) {
+                                 authenticator->setIdentity(TlsPskIdentity);
+                                 authenticator->setPreSharedKey(TlsPreSharedKey(key));
+                             });
+            viewer.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(f.Port()));
+        } else {
+            viewer.connectToHost(QStringLiteral("127.0.0.1"), quint16(f.Port()));
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            const qsizetype separator = received.indexOf(';');
+            return separator > 0 && received.size() >= separator + 1 + received.left(separator).toLongLong();
+        }));
+        const qsizetype separator = received.indexOf(';');
+        TSocketMessageSV challenge;
+        ASSERT_TRUE(TSocketMessageSV::UnWrapMessage(
+            AnsiString::fromBytes(received.mid(separator + 1, received.left(separator).toLongLong())),
+            &challenge));
+        received.clear();
+        TSocketMessageSV answer;
+        answer.SetMessageType(MessageTypeServiceViewerCommand);
+        answer.SetCommand(AnsiString(AuthResponseCommand));
+        answer.SetParameter1(AnsiString::fromBytes(AuthResponseFor(key, challenge.Parameter1().bytes())));
+        viewer.write(InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&answer).bytes())));
+        ASSERT_TRUE(WaitUntil([&] {
+            return f.Server->TCPClientItems()->Count() == 1 && f.Server->TCPClientItems()->Items(0)->Authenticated;
+        }));
+        TTCPClientItem* item = f.Server->TCPClientItems()->Items(0);
+        EXPECT_EQ(qobject_cast<QSslSocket*>(item->TcpSocket()) != nullptr, tls);
+
+        std::mt19937 random(204);
+        QByteArray payload(200000, Qt::Uninitialized);
+        for (char& c : payload)
+            c = char(random());
+        ASSERT_TRUE(item->SendString(AnsiString::fromBytes(payload)));
+        const QByteArray frame = QByteArray::number(payload.size()) + ';' + payload;
+        ASSERT_TRUE(WaitUntil([&] { return received.size() >= frame.size(); }));
+        EXPECT_TRUE(received == frame);
+    }
 }
 
 } // namespace

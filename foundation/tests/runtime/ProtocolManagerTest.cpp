@@ -35,12 +35,14 @@ public:
         qintptr wParam;
         qintptr lParam;
         bool onMainThread;
+        bool moreFollow = false;
     };
     bool event(QEvent* e) override {
         const bool mainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         if (e->type() == EventType(WM_PROTOCOL)) {
             std::unique_ptr<TProtocolClass> report = static_cast<TProtocolEvent*>(e)->TakeReport();
-            received.push_back({WM_PROTOCOL, report->Text, 0, 0, mainThread});
+            received.push_back(
+                {WM_PROTOCOL, report->Text, 0, 0, mainThread, static_cast<TProtocolEvent*>(e)->MoreFollow()});
             if (onReport)
                 onReport(report->Text);
             return true;
@@ -295,6 +297,12 @@ TEST_F(ProtocolManagerTest, TheThreadWindowGetsReportsInOrderAmongItsMessages) {
     for (const auto& r : window.received)
         order.push_back((r.type == WM_PROTOCOL ? r.text : QString::number(r.type)).toStdString());
     EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "9054", "b1", "b2", "while a1"}));
+    // Each report says whether more of its batch follow it at once: the last one does not ("while
+    // a1" joined the batch still waiting behind the message).
+    std::vector<bool> moreFollow;
+    for (const auto& r : window.received)
+        moreFollow.push_back(r.moreFollow);
+    EXPECT_EQ(moreFollow, (std::vector<bool>{true, false, false, true, true, false}));
 
     // From many threads at once: everything arrives on the window's thread, each thread's in order.
     window.received.clear();
