@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTextStream>
@@ -189,6 +190,10 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design, bool Centre = false) {
         QCoreApplication::processEvents();
         if (PVirtualNode focused = centre->Tv->FocusedNode())
             centre->Tv->ScrollIntoView(focused, true);
+        // The caret shows only while the centre is the active window, which the window manager
+        // settles in its own time: the picture leaves it out.
+        for (QPlainTextEdit* edit : centre->findChildren<QPlainTextEdit*>())
+            edit->setCursorWidth(0);
     }
     // The inspector refills a moment after the designer's last change.
     QElapsedTimer settling;
