@@ -38,6 +38,7 @@
 #include "widgets/TabSheet.h"
 #include "xdt/BDTDatei.h"
 
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 
@@ -367,6 +368,11 @@ std::unique_ptr<QWidget> galleryCONImport() {
                              "Krause, Heinz", "", "6 Patienten importiert..."})
         form->RichEdit1->appendPlainText(QString::fromUtf8(line));
     form->Show();
+    // The log followed its caret while the window took its frame and size, and stood a pixel to
+    // the side or not, as the two came in: it starts at its left edge.
+    GalleryAwaitFrame(*form);
+    GallerySettle(100);
+    form->RichEdit1->horizontalScrollBar()->setValue(0);
     return form;
 }
 
