@@ -2,10 +2,12 @@
 // the service module's thread window (journal line and "Protocol" command) and the viewer server
 // to two, and to ten, authenticated viewers on loopback; beside a bare QTcpServer writing frames of
 // the same size on the same schedule straight to as many QTcpSockets. Both in one run, one after
-// the other; both sides' receivers are the same in-process clients. Reported: the process's CPU time, the
+// the other; both sides' receivers are the same in-process clients. Reported: the process's CPU time
+// and how often it went to sleep (each sleep is a wake-up of the loop afterwards), the
 // delivery's mean and largest delay and the time from the last report until every viewer had
 // everything, with the ratios ours / bare. The service holds each frame 100 ms before it leaves
-// (the original's pause before every send), which the delays show.
+// (the pause every send begins with; a frame due within a millisecond goes with the write at hand),
+// which the delays show.
 #include "KorvantaClientServiceUnit.h"
 #include "MessageHandlerUtils.h"
 #include "ServerSocketManagerUtils.h"
@@ -52,6 +54,13 @@ double cpuMs() {
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// How often the process went to sleep waiting: each is a wake-up afterwards.
+long sleeps() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
 }
 
 // A viewer: cuts the length-prefixed frames, answers the challenge when Authenticate, and notes
@@ -111,6 +120,7 @@ private:
 
 struct TRunResult {
     double CpuMs = 0;
+    long Sleeps = 0;
     double MeanDelayMs = 0;
     double MaxDelayMs = 0;
     double DrainMs = 0;
@@ -133,6 +143,7 @@ TRunResult runSchedule(const QElapsedTimer& Clock, std::vector<std::unique_ptr<T
     sent.reserve(Reports);
     TRunResult result;
     const double cpuBefore = cpuMs();
+    const long sleepsBefore = sleeps();
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
     ticks.setInterval(TickMs);
@@ -160,6 +171,7 @@ TRunResult runSchedule(const QElapsedTimer& Clock, std::vector<std::unique_ptr<T
     check.start(20);
     loop.exec();
     result.CpuMs = cpuMs() - cpuBefore;
+    result.Sleeps = sleeps() - sleepsBefore;
     result.Complete = complete();
     if (!result.Complete)
         return result;
@@ -273,6 +285,8 @@ void reportsToViewers(benchmark::State& state) {
         state.counters["ours_cpu_ms"] = ours.CpuMs;
         state.counters["bare_cpu_ms"] = bare.CpuMs;
         state.counters["cpu_ratio"] = ours.CpuMs / bare.CpuMs;
+        state.counters["ours_sleeps"] = double(ours.Sleeps);
+        state.counters["bare_sleeps"] = double(bare.Sleeps);
         // As the other benches print it: the peer's CPU time over ours, above 1 ours is cheaper.
         state.counters["ratio"] = bare.CpuMs / ours.CpuMs;
         state.counters["ours_delay_ms"] = ours.MeanDelayMs;

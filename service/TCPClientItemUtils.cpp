@@ -17,6 +17,9 @@ namespace {
 
 // The pause that every send begins with; peers are used to it.
 constexpr qint64 kSendDelayNs = 100 * 1000000;
+// What is due within this goes with the write at hand instead of waking the service again a moment
+// later: reports made in one pass leave together, in the pass that makes the next ones.
+constexpr qint64 kSendTogetherNs = 1000000;
 // A streamed payload is read in pieces of this size, and only while the socket holds less than
 // kStreamLowWaterBytes unsent: what the service holds for it stays small however large it is.
 constexpr qint64 kStreamPieceBytes = 64 * 1024;
@@ -36,7 +39,7 @@ TTCPClientItem::TTCPClientItem(TSortableCollection* Collection) : TStreamableCol
     FReader.ReportPrefix = QStringLiteral("TServerSocketManager.DoReadBytes");
     FSendTimer.setSingleShot(true);
     FSendTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FSendTimer, &QTimer::timeout, this, &TTCPClientItem::sendDue);
+    connect(&FSendTimer, &QTimer::timeout, this, [this] { sendDue(); });
 }
 
 TTCPClientItem::~TTCPClientItem() {
@@ -157,13 +160,18 @@ void TTCPClientItem::enqueue(QByteArray Bytes, std::unique_ptr<TSendSource> Sour
     FPendingMemoryBytes += pending.Bytes.size() + pending.Tail.size();
     FPendingSourceBytes += pending.Left;
     FPending.push_back(std::move(pending));
-    if (!FSendTimer.isActive())
+    if (FPending.front().DueNs <= now + kSendTogetherNs)
+        sendDue(now);
+    else if (!FSendTimer.isActive())
         FSendTimer.start(remainingMs(FPending.front().DueNs, now));
 }
 
 void TTCPClientItem::sendDue() {
-    const qint64 now = nowNs();
-    while (!FPending.empty() && FPending.front().DueNs <= now) {
+    sendDue(nowNs());
+}
+
+void TTCPClientItem::sendDue(qint64 now) {
+    while (!FPending.empty() && FPending.front().DueNs <= now + kSendTogetherNs) {
         if (!FSocket || !FConnected) {
             clearQueues();
             return;

@@ -179,6 +179,7 @@ private:
     bool checkCanSend();
     void enqueue(QByteArray Bytes, std::unique_ptr<TSendSource> Source);
     void sendDue();
+    void sendDue(qint64 NowNs);
     void onBytesWritten(qint64 bytes);
     void dropForStall(qint64 Waiting);
     void clearQueues();

@@ -233,6 +233,39 @@ TEST_F(ProvenClientTest, SendStringWaitsAHundredMillisecondsAndCountsWrittenByte
     EXPECT_FALSE(item->SendString(AnsiString()));
 }
 
+// A frame whose pause ends within a millisecond goes with the write at hand rather than in a
+// wake-up of its own a moment later; one due later than that waits, however long the loop runs.
+TEST_F(ProvenClientTest, AFrameLeavesAMillisecondBeforeItsPauseEndsAtTheEarliest) {
+    TFakeClock clock;
+    ScopedClock scoped(clock);
+    QByteArray received;
+    const auto receivedWithin = [&](int Ms) {
+        WaitUntil(
+            [&] {
+                received += client->Socket().readAll();
+                return false;
+            },
+            Ms);
+        return received;
+    };
+    ASSERT_TRUE(item->SendString(AnsiString("A")));
+    clock.Advance(98);
+    ASSERT_TRUE(item->SendString(AnsiString("B")));
+    EXPECT_EQ(receivedWithin(150), QByteArray());
+
+    clock.Advance(1);
+    ASSERT_TRUE(item->SendString(AnsiString("C")));
+    EXPECT_EQ(receivedWithin(150), QByteArray("1;A"));
+
+    // B is due at 198 ms, C at 199 ms.
+    clock.Advance(97);
+    EXPECT_EQ(receivedWithin(150), QByteArray("1;A"));
+    clock.Advance(1);
+    EXPECT_EQ(receivedWithin(150), QByteArray("1;A1;B"));
+    clock.Advance(1);
+    EXPECT_EQ(receivedWithin(150), QByteArray("1;A1;B1;C"));
+}
+
 TEST_F(ProvenClientTest, QueuedSendsKeepTheirOrderAndASlowReaderLosesNothing) {
     const QByteArray big(256 * 1024, 'x');
     qint64 expected = 0;
