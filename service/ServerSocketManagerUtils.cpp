@@ -340,6 +340,9 @@ void TServerSocketManager::acceptClient(qintptr descriptor) {
     // Until the proof the socket itself holds little of what the peer sends.
     socket->setReadBufferSize(kUnprovenReadBufferBytes);
     QTcpSocket* raw = socket.release();
+    // Reports and answers are small writes, each complete: held for the peer's delayed
+    // acknowledgement, a second one would wait up to 40 ms behind the first.
+    raw->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     item->SetSocket(raw);
     item->SetRemoteIP(address.isEmpty() ? plainAddress(raw->peerAddress()) : address);
     item->SetRemotePort(raw->peerPort());
