@@ -176,8 +176,9 @@ int installOrUninstall(bool Install, const QString& ProgramFile) {
 
 void StartKorvantaClientService(QCoreApplication&) {
     // Until the module's thread window takes them, reports go straight to standard error.
-    ProtocolManager().SetOnSendProtocol(
-        [](TProtocolManager&, std::unique_ptr<TProtocolClass> Entry) { WriteToJournal(*Entry); });
+    ProtocolManager().SetOnSendProtocol([](TProtocolManager&, std::unique_ptr<TProtocolClass> Entry) {
+        WriteToJournal(*Entry, JournalStreamSet());
+    });
     InstallFormHooks();
 }
 

@@ -97,10 +97,6 @@ bool JournalStreamSet() {
     return !qEnvironmentVariableIsEmpty("JOURNAL_STREAM");
 }
 
-void WriteToJournal(const TProtocolClass& Entry, bool MoreFollow) {
-    WriteToJournal(Entry, JournalStreamSet(), MoreFollow);
-}
-
 void WriteToJournal(const TProtocolClass& Entry, bool WithPriority, bool MoreFollow) {
     const QByteArray line = JournalLine(Entry, WithPriority);
     // Warnings and errors are what a reader looks for after a crash: they never wait.

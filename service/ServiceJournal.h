@@ -22,13 +22,12 @@ QByteArray JournalLine(const TProtocolClass& Entry, bool WithPriority);
 // Whether standard error goes to the journal: JOURNAL_STREAM is set.
 bool JournalStreamSet();
 
-// Writes Entry's line to standard error (with its priority when JournalStreamSet()). While MoreFollow
-// (more reports handed over with this one follow at once) the line of a report below a warning
-// waits for the last of them, and all go out in one write, in order; a warning or an error goes out
-// at once, with what waits before it. Nothing waits past the handing-over that brought it.
-void WriteToJournal(const TProtocolClass& Entry, bool MoreFollow = false);
-// The same with JournalStreamSet() taken once by the caller (it is looked up in the environment).
-void WriteToJournal(const TProtocolClass& Entry, bool WithPriority, bool MoreFollow);
+// Writes Entry's line to standard error, with its priority when WithPriority (JournalStreamSet(),
+// which a caller writing many lines looks up once). While MoreFollow (more reports handed over with
+// this one follow at once) the line of a report below a warning waits for the last of them, and
+// all go out in one write, in order; a warning or an error goes out at once, with what waits before
+// it. Nothing waits past the handing-over that brought it.
+void WriteToJournal(const TProtocolClass& Entry, bool WithPriority, bool MoreFollow = false);
 
 // Tells systemd a state ("READY=1", "STATUS=...", "STOPPING=1") when NOTIFY_SOCKET names one;
 // true when it was sent.

@@ -185,7 +185,7 @@ TEST(ServiceJournalTest, ABatchReachesTheJournalAsItsLinesOneByOne) {
         entry.Text = QStringLiteral("Bericht %1%2").arg(i).arg(random() % 7 == 0 ? QStringLiteral("\r\nÄ") : QString());
         const bool moreFollow = i < 2999 && random() % 4 != 0;
         oneByOne += JournalLine(entry, JournalStreamSet());
-        WriteToJournal(entry, moreFollow);
+        WriteToJournal(entry, JournalStreamSet(), moreFollow);
         const QByteArray written = capture.Bytes();
         SCOPED_TRACE(i);
         if (!moreFollow || JournalPriority(entry.ProtocolType) < 6)
