@@ -58,7 +58,8 @@ TSaneOptionsDlg::TSaneOptionsDlg(TSaneScanner& Scanner, QWidget* Parent)
         box->setObjectName(choice.Name);
         for (const QString& value : choice.Values)
             box->addItem(saneOptionsValueText(value), value);
-        box->setCurrentIndex(box->findData(choice.Current));
+        if (const int current = box->findData(choice.Current); current >= 0)
+            box->setCurrentIndex(current);
         layout->addRow(saneOptionsCaption(choice), box);
         FBoxes.push_back(box);
     }
