@@ -219,7 +219,7 @@ void TUserRow::setStyle(vcl::TFontStyle Style, bool On) {
 TUserRows::TUserRows(QObject* AOwner)
     : TStreamableCollection(TItemClass::Of<TUserRow>(), AOwner), FParent(AOwner),
       FSumSettings(&FormatSettings()) {
-    // A loaded grid of many rows is often saved or sent again without being shown.
+    // A loaded grid of many rows is often never shown.
     DeferItemsOnLoad = true;
 }
 
