@@ -222,7 +222,8 @@ TEST_F(NumberBuiltins, RegistryNumbersComeFromTheOpenKey) {
     ScriptRuntime().ScriptRegistry.reset();
 }
 
-// A program that writes its arguments, one NUL after each, and its working folder.
+// A program that writes its arguments, one NUL after each, and its working folder. The file of
+// arguments appears whole (renamed into place): a test that waits for it reads no half of it.
 class Processes : public NumberBuiltins {
 protected:
     QTemporaryDir dir;
@@ -231,7 +232,7 @@ protected:
     void SetUp() override {
         WriteFileBytes(probe, "#!/bin/sh\n"
                               "pwd > \"$0.cwd\"\n"
-                              "printf '%s\\0' \"$@\" > \"$0.argv\"\n");
+                              "printf '%s\\0' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.argv\"\n");
         QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(dir.path()).mkdir(QStringLiteral("arbeit"));
     }

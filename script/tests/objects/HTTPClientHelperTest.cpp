@@ -142,7 +142,8 @@ TEST_F(ScriptHttp, DocumentsReachTheMemoryObjectAndTheLocalFileBeforeDocEnd) {
     ScriptGlobal("t").Text.clear();
     const QString raised =
         Raised(QStringLiteral("h.rcvdstream = mem\nh.url = '%1'\nh.get").arg(Url(QStringLiteral("/"))));
-    ScriptHost().SetGate(nullptr);
+    // Taken back, not replaced: replacing it would free the gate whose record is read below.
+    const std::unique_ptr<TScriptGate> used = ScriptHost().TakeGate();
     EXPECT_TRUE(raised.isEmpty()) << raised.toStdString();
     EXPECT_EQ(ScriptGlobal("t").Text, QStringLiteral("x"));
     EXPECT_FALSE(QFileInfo::exists(Local("doc.txt")));
