@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -337,11 +338,23 @@ bool galleryCheckColumns(QWidget& Widget, const QString& File, QTextStream& Err)
     return sound;
 }
 
+// What the scene set going ends before its picture, however busy the machine: timers of zero,
+// posted layouts, and what they start in turn (a list fits its columns, its view lays out again,
+// the scroll bar's queued show or hide). On a busy machine one pass left the last of them for after
+// the picture. A pass that fires no timer ends the wait; a scene that never rests, 2 s.
+void galleryDrainEvents() {
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    while (loop.processEvents(QEventLoop::AllEvents) && waited.elapsed() < 2000) {
+    }
+}
+
 // Writes the picture and reads it back: a file that is empty, not of the widget's size or of one
 // colour fails; with CheckTexts, so does a missing text (galleryCheckTexts).
 bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool CheckTexts,
                   bool CheckGeometry = false, bool CheckColumns = false) {
-    QCoreApplication::processEvents();
+    galleryDrainEvents();
     if (qEnvironmentVariableIsSet("GALLERY_DUMP")) {
         std::function<void(QWidget&, int)> dump = [&](QWidget& W, int Depth) {
             if (!W.isVisible()) return;
