@@ -38,9 +38,9 @@
 #include "widgets/TabSheet.h"
 #include "xdt/BDTDatei.h"
 
-#include <QScrollBar>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 
 #include <utility>
 
@@ -371,7 +371,6 @@ std::unique_ptr<QWidget> galleryCONImport() {
     // The log followed its caret while the window took its frame and size, and stood a pixel to
     // the side or not, as the two came in: it starts at its left edge.
     GalleryAwaitFrame(*form);
-    GallerySettle(100);
     form->RichEdit1->horizontalScrollBar()->setValue(0);
     return form;
 }
