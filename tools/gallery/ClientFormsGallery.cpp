@@ -200,6 +200,17 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design, bool Centre = false) {
     settling.start();
     while (settling.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // A tool window fits itself to its bars 500 ms after its last resize, as a user sees it a moment
+    // after the show: fitted now, so the picture does not depend on how long the scene took.
+    if (Design)
+        for (userforms::TDesignerToolWindow* tool :
+             {static_cast<userforms::TDesignerToolWindow*>(userforms::frmKomponenten()),
+              static_cast<userforms::TDesignerToolWindow*>(userforms::frmAusrichten())})
+            for (int i = 0; i < 3 && tool && tool->TimerResize->Enabled(); ++i) {
+                if (const TNotifyEvent& fit = tool->TimerResize->OnTimer())
+                    fit(tool->TimerResize);
+                QCoreApplication::processEvents();
+            }
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     if (!window) {

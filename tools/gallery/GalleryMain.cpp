@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QTabBar>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -338,15 +339,30 @@ bool galleryCheckColumns(QWidget& Widget, const QString& File, QTextStream& Err)
     return sound;
 }
 
+// Something moving in small steps (a list unrolling) runs a fast repeating timer.
+bool galleryMoving() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (const QTimer* timer : window->findChildren<QTimer*>())
+            if (timer->isActive() && !timer->isSingleShot() && timer->interval() <= 20)
+                return true;
+    return false;
+}
+
 // What the scene set going ends before its picture, however busy the machine: timers of zero,
 // posted layouts, and what they start in turn (a list fits its columns, its view lays out again,
-// the scroll bar's queued show or hide). On a busy machine one pass left the last of them for after
-// the picture. A pass that fires no timer ends the wait; a scene that never rests, 2 s.
+// the scroll bar's queued show or hide), and a list's unrolling. On a busy machine one pass left
+// the last of them for after the picture. A pass that fires no timer while nothing moves ends the
+// wait; a scene that never rests, 2 s.
 void galleryDrainEvents() {
     QEventLoop loop;
     QElapsedTimer waited;
     waited.start();
-    while (loop.processEvents(QEventLoop::AllEvents) && waited.elapsed() < 2000) {
+    while (waited.elapsed() < 2000) {
+        if (loop.processEvents(QEventLoop::AllEvents))
+            continue;
+        if (!galleryMoving())
+            break;
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 
